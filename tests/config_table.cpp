@@ -1,0 +1,292 @@
+#include "harness.h"
+
+#include <vector>
+
+namespace {
+
+// The configuration echo of a run that changes nothing.
+const std::string echo =
+    "config.min=-2147483648\n"
+    "config.max=2147483647\n"
+    "config.width=3\n"
+    "config.align=left\n"
+    "\n";
+
+const std::string empty_table =
+    "+-----+\n"
+    "|     |\n"
+    "+-----+\n";
+
+const std::string out_of_range = "Out of range\n";
+const std::string invalid_input = "Invalid input\n";
+const std::string invalid_configuration = "Invalid configuration\n";
+const std::string too_short = "Cell is too short\n";
+const std::string no_end = "No input of end symbol '='\n";
+
+// Echo of a run that sets only the width.
+std::string echo_width(const std::string& width)
+{
+    return "config.min=-2147483648\n"
+           "config.max=2147483647\n"
+           "config.width=" + width + "\n"
+           "config.align=left\n"
+           "\n";
+}
+
+std::string repeat(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+// Ten rows at width 1: the tenth row number is wider than its cell.
+Case row_number_wider_than_width()
+{
+    std::string table = "+---+---+\n|   | A |\n+---+---+\n";
+    for (int i = 1; i <= 9; ++i)
+        table += "| " + std::to_string(i) + " | 1 |\n+---+---+\n";
+    table += "| 10 | 1 |\n+---+---+\n";
+    return {"row_number_wider_than_width", "config.width=1\n=\n" + repeat("1\n", 10),
+            echo_width("1") + table, "", 0};
+}
+
+// Column letters run on past 'Z' through the following codes.
+Case column_27_is_bracket()
+{
+    std::string border = "+" + repeat("-----+", 28) + "\n";
+    std::string header = "|     |";
+    for (char c = 'A'; c <= 'Z'; ++c)
+        header += std::string(" ") + c + "   |";
+    header += " [   |\n";
+    std::string row = "| 1   |" + repeat(" 0   |", 27) + "\n";
+    return {"column_27_is_bracket", "=\n0" + repeat(";0", 26) + "\n",
+            echo + border + header + border + row + border, "", 0};
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> all = {
+        // The configuration section and its end marker.
+        {"empty_input", "", "", no_end, 105},
+        {"no_end_marker", "config.min=1\n", "", no_end, 105},
+        {"marker_with_trailing_space_is_ignored", "= \n", "", no_end, 105},
+        {"marker_with_cr_is_ignored", "=\r\n", "", no_end, 105},
+        {"marker_only", "=\n", echo + empty_table, "", 0},
+        {"marker_without_newline", "=", echo + empty_table, "", 0},
+        {"line_after_ignored_marker_is_read", "= \n=\n", echo + empty_table, "", 0},
+        {"header_zero_without_rows",
+         "config.header=0\n=\n",
+         "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=3\n"
+         "config.align=left\nconfig.header=0\n\n+\n",
+         "", 0},
+        {"min_above_max", "config.min=5\nconfig.max=3\n=\n", "", invalid_configuration, 102},
+        {"min_after_max_is_not_tested", "config.max=3\nconfig.min=5\n=\n4\n", "", out_of_range, 100},
+        {"min_equal_to_max",
+         "config.min=5\nconfig.max=5\n=\n5\n",
+         "config.min=5\nconfig.max=5\nconfig.width=3\nconfig.align=left\n\n"
+         "+-----+-----+\n|     | A   |\n+-----+-----+\n| 1   | 5   |\n+-----+-----+\n",
+         "", 0},
+        {"key_without_value_runs_its_test", "config.max=3\nconfig.min=5\nconfig.max\n=\n", "",
+         invalid_configuration, 102},
+        {"negative_width", "config.width=-1\n=\n", "", invalid_configuration, 102},
+        {"width_zero", "config.width=0\n=\n", echo_width("0") + "+--+\n|  |\n+--+\n", "", 0},
+        {"width_not_a_number_is_zero", "config.width=abc\n=\n", echo_width("0") + "+--+\n|  |\n+--+\n",
+         "", 0},
+        {"width_kept_without_value", "config.width=5\nconfig.width=\n=\n",
+         echo_width("5") + "+-------+\n|       |\n+-------+\n", "", 0},
+        {"width_followed_by_text", "config.width=1 cells\n=\n", echo_width("1") + "+---+\n|   |\n+---+\n",
+         "", 0},
+        {"max_beyond_int_is_clamped",
+         "config.max=5\nconfig.max=99999999999\n=\n", echo + empty_table, "", 0},
+        {"spaces_around_equals_are_ignored", "config.min = 5\n=\n", echo + empty_table, "", 0},
+        {"header_minus_one_is_default", "config.header=-1\n=\n", echo + empty_table, "", 0},
+        {"stretch_one_raises_width",
+         "config.stretch=1\n=\n",
+         "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=4\n"
+         "config.align=left\nconfig.stretch=1\n\n+------+\n|      |\n+------+\n",
+         "", 0},
+        {"width_after_stretch_drops_raise",
+         "config.stretch=1\nconfig.width=3\n=\n",
+         "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=3\n"
+         "config.align=left\nconfig.stretch=1\n\n" + empty_table,
+         "", 0},
+        {"every_stretch_line_raises_again",
+         "config.width=3\nconfig.stretch=1\nconfig.stretch=\n=\n",
+         "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=5\n"
+         "config.align=left\nconfig.stretch=1\n\n+-------+\n|       |\n+-------+\n",
+         "", 0},
+        {"align_other_word_is_right",
+         "config.align=Left\n=\n1;2\n",
+         "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=3\nconfig.align=Left\n\n"
+         "+-----+-----+-----+\n|     |   A |   B |\n+-----+-----+-----+\n"
+         "|   1 |   1 |   2 |\n+-----+-----+-----+\n",
+         "", 0},
+        {"align_takes_one_word",
+         "config.align=left right\n=\n7\n",
+         echo + "+-----+-----+\n|     | A   |\n+-----+-----+\n| 1   | 7   |\n+-----+-----+\n", "", 0},
+        {"second_marker_is_a_data_line", "=\n=\n", "", invalid_input, 101},
+
+        // Widths that would carry width + 2 past the int range.
+        {"width_beyond_limit", "config.width=2147483646\n=\n", "", invalid_configuration, 102},
+        {"width_beyond_int", "config.width=99999999999\n=\n", "", invalid_configuration, 102},
+        {"width_at_limit_is_accepted", "config.width=2147483645\n=\nabc\n", "", invalid_input, 101},
+        {"stretch_raise_to_limit_is_accepted", "config.width=2147483644\nconfig.stretch=1\n=\nx\n", "",
+         invalid_input, 101},
+        {"stretch_raise_beyond_limit", "config.width=2147483645\nconfig.stretch=1\n=\n", "",
+         invalid_configuration, 102},
+
+        // Worked examples of the table.
+        {"sum_and_short_row",
+         "config.width=3\n=\n1;2;SUM(A:B)\n10;-5\n",
+         echo +
+             "+-----+-----+-----+-----+\n"
+             "|     | A   | B   | C   |\n"
+             "+-----+-----+-----+-----+\n"
+             "| 1   | 1   | 2   | 3   |\n"
+             "+-----+-----+-----+-----+\n"
+             "| 2   | 10  | -5  |     |\n"
+             "+-----+-----+-----+-----+\n",
+         "", 0},
+        {"right_without_header",
+         "config.align=right\nconfig.header=0\n=\n7;-12\n",
+         "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=3\nconfig.align=right\n"
+         "config.header=0\n\n+-----+-----+\n|   7 | -12 |\n+-----+-----+\n",
+         "", 0},
+
+        // Splitting a line into cells and converting them.
+        {"trailing_semicolon_makes_no_cell",
+         "=\n1;2;\n",
+         echo + "+-----+-----+-----+\n|     | A   | B   |\n+-----+-----+-----+\n"
+                "| 1   | 1   | 2   |\n+-----+-----+-----+\n",
+         "", 0},
+        {"empty_lines_are_skipped",
+         "=\n\n1\n\n",
+         echo + "+-----+-----+\n|     | A   |\n+-----+-----+\n| 1   | 1   |\n+-----+-----+\n", "", 0},
+        {"number_forms",
+         "=\n+5; 7;12abc;-0;0x1F\n",
+         echo + "+-----+-----+-----+-----+-----+-----+\n"
+                "|     | A   | B   | C   | D   | E   |\n"
+                "+-----+-----+-----+-----+-----+-----+\n"
+                "| 1   | 5   | 7   | 12  | 0   | 0   |\n"
+                "+-----+-----+-----+-----+-----+-----+\n",
+         "", 0},
+        {"cr_after_last_number_is_ignored",
+         "=\n1;2\r\n",
+         echo + "+-----+-----+-----+\n|     | A   | B   |\n+-----+-----+-----+\n"
+                "| 1   | 1   | 2   |\n+-----+-----+-----+\n",
+         "", 0},
+        {"cr_alone_in_last_cell", "=\n1;\r\n", "", invalid_input, 101},
+        {"empty_cell", "=\n1;;2\n", "", invalid_input, 101},
+        {"semicolon_only", "=\n;\n", "", invalid_input, 101},
+        {"spaces_only", "=\n  \n", "", invalid_input, 101},
+        {"lower_case_sum", "=\n1;sum(A:A)\n", "", invalid_input, 101},
+        {"space_before_sum", "=\n1; SUM(A:A)\n", "", invalid_input, 101},
+        {"lone_minus", "=\n-\n", "", invalid_input, 101},
+        {"beyond_int_is_invalid_not_too_short", "=\n3000000000\n", "", invalid_input, 101},
+        {"refused_line_after_accepted_ones", "=\n1\n2\n3\nx\n", "", invalid_input, 101},
+
+        // Range and width of number cells.
+        {"four_characters_too_wide", "=\n1000\n", "", too_short, 103},
+        {"minus_sign_counts", "=\n-100\n", "", too_short, 103},
+        {"widest_accepted",
+         "=\n999;-99\n",
+         echo + "+-----+-----+-----+\n|     | A   | B   |\n+-----+-----+-----+\n"
+                "| 1   | 999 | -99 |\n+-----+-----+-----+\n",
+         "", 0},
+        {"width_is_tested_before_range", "config.max=100\n=\n1000\n", "", too_short, 103},
+        {"range_is_tested_when_width_masks", "config.max=100\nconfig.stretch=0\n=\n1000\n", "",
+         out_of_range, 100},
+        {"below_min", "config.min=-5\n=\n-6\n", "", out_of_range, 100},
+        {"leading_zeros_do_not_count",
+         "config.width=1\n=\n0005\n",
+         echo_width("1") + "+---+---+\n|   | A |\n+---+---+\n| 1 | 5 |\n+---+---+\n", "", 0},
+        {"width_zero_refuses_everything", "config.width=0\n=\n0\n", "", too_short, 103},
+
+        // SUM cells.
+        {"sum_as_first_cell", "=\nSUM(A:B)\n", "", invalid_input, 101},
+        {"sum_past_handled_cells", "=\n1;2;SUM(A:C)\n", "", invalid_input, 101},
+        {"sum_forms",
+         "=\n1;2;SUM(B:C)\n5;7;SUM(A:A)\n1;2;SUM(C:A)\n1;SUM(A:A);SUM(A:B)\n"
+         "1;2;SUM(A:B\n1;2;SUM(A:B)xyz\n1;2;SUM(A: B)\n1;2;SUM(A:)\n",
+         echo +
+             "+-----+-----+-----+-----+\n"
+             "|     | A   | B   | C   |\n"
+             "+-----+-----+-----+-----+\n"
+             "| 1   | 1   | 2   | 3   |\n+-----+-----+-----+-----+\n"
+             "| 2   | 5   | 7   | 5   |\n+-----+-----+-----+-----+\n"
+             "| 3   | 1   | 2   | 0   |\n+-----+-----+-----+-----+\n"
+             "| 4   | 1   | 1   | 2   |\n+-----+-----+-----+-----+\n"
+             "| 5   | 1   | 2   | 3   |\n+-----+-----+-----+-----+\n"
+             "| 6   | 1   | 2   | 3   |\n+-----+-----+-----+-----+\n"
+             "| 7   | 1   | 2   | 0   |\n+-----+-----+-----+-----+\n"
+             "| 8   | 1   | 2   | 0   |\n+-----+-----+-----+-----+\n",
+         "", 0},
+        {"sum_open_only", "=\n1;2;SUM(\n", "", invalid_input, 101},
+        {"sum_one_letter", "=\n1;2;SUM(A\n", "", invalid_input, 101},
+        {"sum_without_colon", "=\n1;2;SUM(AB)\n", "", invalid_input, 101},
+        {"sum_ends_at_colon", "=\n1;2;SUM(A:\n", "", invalid_input, 101},
+        {"sum_too_wide", "=\n600;600;SUM(A:B)\n", "", too_short, 103},
+        {"sum_above_max_is_stored",
+         "config.max=5\n=\n4;4;SUM(A:B)\n",
+         "config.min=-2147483648\nconfig.max=5\nconfig.width=3\nconfig.align=left\n\n"
+         "+-----+-----+-----+-----+\n|     | A   | B   | C   |\n+-----+-----+-----+-----+\n"
+         "| 1   | 4   | 4   | 8   |\n+-----+-----+-----+-----+\n",
+         "", 0},
+        {"sum_beyond_int", "config.width=10\n=\n2147483647;1;SUM(A:B)\n", "", invalid_input, 101},
+        {"sum_below_int", "config.width=11\n=\n-2147483648;-1;SUM(A:B)\n", "", invalid_input, 101},
+        {"sum_range_is_tested_before_width",
+         "config.width=10\n=\n-999999999;-999999999;-999999999;SUM(A:C)\n", "", invalid_input, 101},
+        {"only_the_exact_sum_counts",
+         "config.width=10\n=\n2147483647;1;-2;SUM(A:C)\n",
+         echo_width("10") +
+             "+------------+------------+------------+------------+------------+\n"
+             "|            | A          | B          | C          | D          |\n"
+             "+------------+------------+------------+------------+------------+\n"
+             "| 1          | 2147483647 | 1          | -2         | 2147483646 |\n"
+             "+------------+------------+------------+------------+------------+\n",
+         "", 0},
+
+        // The overflow policies.
+        {"stretch_zero_masks",
+         "config.stretch=0\n=\n600;600;SUM(A:B)\n1234;-100;999\n",
+         "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=3\nconfig.align=left\n"
+         "config.stretch=0\n\n"
+         "+-----+-----+-----+-----+\n|     | A   | B   | C   |\n+-----+-----+-----+-----+\n"
+         "| 1   | 600 | 600 | ### |\n+-----+-----+-----+-----+\n"
+         "| 2   | ### | ### | 999 |\n+-----+-----+-----+-----+\n",
+         "", 0},
+        {"stretch_two_draws_whole",
+         "config.stretch=2\n=\n1234;5\n",
+         "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=3\nconfig.align=left\n"
+         "config.stretch=2\n\n"
+         "+-----+-----+-----+\n|     | A   | B   |\n+-----+-----+-----+\n"
+         "| 1   | 1234 | 5   |\n+-----+-----+-----+\n",
+         "", 0},
+        {"stretch_one_accepts_raised_width",
+         "config.stretch=1\n=\n9999\n",
+         "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=4\nconfig.align=left\n"
+         "config.stretch=1\n\n+------+------+\n|      | A    |\n+------+------+\n"
+         "| 1    | 9999 |\n+------+------+\n",
+         "", 0},
+        {"stretch_one_refuses_too_wide", "config.stretch=1\n=\n10000\n", "", too_short, 103},
+        {"stretch_one_refuses_too_wide_sum", "config.stretch=1\n=\n5000;5000;SUM(A:B)\n", "", too_short,
+         103},
+        {"width_zero_masks_everything",
+         "config.width=0\nconfig.stretch=0\n=\n5\n1;2\n",
+         "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=0\nconfig.align=left\n"
+         "config.stretch=0\n\n"
+         "+--+--+--+\n|  | A | B |\n+--+--+--+\n"
+         "| 1 |  |   |\n+--+--+--+\n"
+         "| 2 |  |  |\n+--+--+--+\n",
+         "", 0},
+    };
+    all.push_back(row_number_wider_than_width());
+    all.push_back(column_27_is_bracket());
+    return all;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(config_table, Program, testing::ValuesIn(cases()), case_name);

@@ -1,0 +1,36 @@
+// End-to-end cases: a program is run as a whole process with the given
+// standard input, and its standard output, standard error and exit code
+// are compared byte for byte with the expected ones.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+struct Case {
+    std::string name;   // letters, digits and '_' only: it names the test
+    std::string input;  // standard input, fed whole and then closed
+    std::string out;    // expected standard output
+    std::string err;    // expected standard error
+    int code;           // expected exit code
+};
+
+// Names the case in test reports instead of dumping its bytes.
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+struct Result {
+    std::string out;
+    std::string err;
+    int code = -1;        // exit code, or -1 when the program did not exit
+    std::string failure;  // how the run went wrong: signal, timeout, spawn
+};
+
+// Runs program with input on standard input.
+Result run_program(const std::string& program, const std::string& input);
+
+// Each test executable is built with PROGRAM_PATH set to the program under
+// test; its case table is instantiated with
+//   INSTANTIATE_TEST_SUITE_P(name, Program, testing::ValuesIn(cases), case_name);
+class Program : public testing::TestWithParam<Case> {};
+
+std::string case_name(const testing::TestParamInfo<Case>& info);
