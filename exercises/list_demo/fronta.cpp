@@ -1,0 +1,23 @@
+// list_demo: fills a linked list with 1 to 5 and lists it with indices.
+
+#include <iostream>
+#include <list>
+
+void vypisList(std::list<int>& values)
+{
+    std::cout << "obsah list: " << std::endl;
+    int index = 0;
+    for (int value : values) {
+        std::cout << "[" << index << "] = " << value << std::endl;
+        ++index;
+    }
+}
+
+int main()
+{
+    std::list<int> values;
+    for (int i = 0; i < 5; ++i)
+        values.push_back(i + 1);
+    vypisList(values);
+    return 0;
+}

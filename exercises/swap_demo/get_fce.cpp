@@ -1,0 +1,43 @@
+// swap_demo: exchanges two ints and two doubles with a function template
+// that names the type it was made for, and prints a vector of floats.
+
+#include <iostream>
+#include <typeinfo>
+#include <vector>
+
+template <typename T>
+void swap(T& first, T& second)
+{
+    T kept = first;
+    first = second;
+    second = kept;
+    std::cout << "SWAP: " << typeid(T).name() << std::endl;
+}
+
+template <typename T>
+std::ostream& operator<<(std::ostream& out, const std::vector<T>& values)
+{
+    out << "[ ";
+    for (const T& value : values)
+        out << value << " ";
+    out << "]";
+    return out;
+}
+
+int main()
+{
+    int x = 10;
+    int y = 20;
+    double dx = 10.0;
+    double dy = 20.0;
+    std::vector<float> v = {10, 20, 30, 40, 50};
+
+    std::cout << "x = " << x << "; y = " << y << std::endl;
+    std::cout << "dx = " << dx << "; dy = " << dy << std::endl;
+    swap(x, y);
+    swap(dx, dy);
+    std::cout << "x = " << x << "; y = " << y << std::endl;
+    std::cout << "dx = " << dx << "; dy = " << dy << std::endl;
+    std::cout << "v = " << v << std::endl;
+    return 0;
+}

@@ -1,0 +1,56 @@
+#include "harness.h"
+
+#include <vector>
+
+namespace {
+
+// Everything up to and including the prompt: the heap object is made,
+// printed and deleted before the read.
+const std::string before_read =
+    "Hodnota a = 7\n"
+    "Hodnota f = 9.15\n"
+    "zavolan destruktor\n"
+    "Hello KDX\n"
+    "zadej promenno a = ";
+
+const std::string cannot_read = "nepodarilo se nacist promennou a \n";
+
+// The output of a run that read value; "okey" only when the stream stayed good.
+std::string full_run(bool okey, const std::string& value)
+{
+    return before_read + (okey ? "okey\n" : "") + "prommena a = " + value + "\n" +
+           "-------T1---------\n"
+           "Hodnota a = 60\n"
+           "Hodnota f = 0\n"
+           "-------T2---------\n"
+           "Hodnota a = 14\n"
+           "Hodnota f = 0\n"
+           "-------T3---------\n"
+           "Hodnota a = 0\n"  // the float constructor sets a to 0
+           "Hodnota f = 3.14\n"
+           "-------T4---------\n"
+           "Hodnota a = 22\n"
+           "Hodnota f = 3.14\n"
+           "zavolan destruktor\n"
+           "zavolan destruktor\n"
+           "zavolan destruktor\n"
+           "zavolan destruktor\n";
+}
+
+std::vector<Case> cases()
+{
+    return {
+        {"number_and_newline", "5\n", full_run(true, "5"), "", 0},
+        {"number_at_end_of_input_has_no_okey", "12", full_run(false, "12"), "", 0},
+        {"int_min", "-2147483648\n", full_run(true, "-2147483648"), "", 0},
+        {"spaces_skipped_and_rest_left_unread", "  -3xyz", full_run(true, "-3"), "", 0},
+        {"letters", "abc\n", before_read, cannot_read, 100},
+        {"empty_input", "", before_read, cannot_read, 100},
+        {"white_space_only", " \n\t", before_read, cannot_read, 100},
+        {"beyond_int", "2147483648\n", before_read, cannot_read, 100},
+    };
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(class_demo, Program, testing::ValuesIn(cases()), case_name);

@@ -1,0 +1,59 @@
+#include "harness.h"
+
+#include <vector>
+
+namespace {
+
+const std::string prompts = "start configration\nzadejte cisla\n";
+
+// A run whose configuration line is config and whose number line is numbers,
+// expected to echo settings and kept.
+Case run(const std::string& name, const std::string& config, const std::string& numbers,
+         const std::string& settings, const std::string& kept)
+{
+    return {name, config + "\n" + numbers + "\n", prompts + settings + "\n" + kept + "\n", "", 0};
+}
+
+std::vector<Case> cases()
+{
+    return {
+        // Missing lines leave the record as it is.
+        {"empty_input", "", prompts + "0 0 2 left\n\n", "", 0},
+        {"config_line_only", "config.width=9\n", prompts + "0 0 9 left\n\n", "", 0},
+        {"config_line_without_newline", "config.width=9", prompts + "0 0 9 left\n\n", "", 0},
+        {"only_two_lines_are_read", "\n1\n2\n", prompts + "0 0 2 left\n1 \n", "", 0},
+        {"numbers_on_first_line_are_config_tokens", "1 2 3\n4\n", prompts + "0 0 2 left\n4 \n", "", 0},
+
+        // Worked example.
+        run("all_keys_and_end_mark", "config.min=-5 config.max=100 config.width=4 config.align=right",
+            "1 2 x 3 SUM(A:C) 4", "-5 100 4 right", "1 2 3 "),
+
+        // Values of the configuration keys.
+        run("width_not_a_number_is_zero", "config.width=abc", "", "0 0 0 left", ""),
+        run("width_empty_value_is_kept", "config.width=", "", "0 0 2 left", ""),
+        run("width_without_equals_is_kept", "config.width", "", "0 0 2 left", ""),
+        run("width_reads_leading_digits", "config.width=7x", "", "0 0 7 left", ""),
+        run("negative_width", "config.width=-3", "", "0 0 -3 left", ""),
+        run("values_beyond_int_are_clamped", "config.min=99999999999 config.max=-99999999999", "",
+            "2147483647 -2147483648 2 left", ""),
+        run("min_above_max_is_accepted", "config.min=5 config.max=1", "", "5 1 2 left", ""),
+        run("later_key_wins", "config.min=1 config.min=2", "", "2 0 2 left", ""),
+        run("align_keeps_further_equals", "config.align=a=b", "", "0 0 2 a=b", ""),
+        run("align_empty_value_is_kept", "config.align=right config.align=", "", "0 0 2 right", ""),
+        run("other_keys_are_ignored", "CONFIG.MIN=3 config.stretch=1 config.min3 =4", "",
+            "0 0 2 left", ""),
+        run("blank_after_equals_ends_token", "config.width= 5", "", "0 0 2 left", ""),
+        run("tabs_and_runs_of_blanks", "\t config.width=5\t\tconfig.min=1  ", "  7\t8  ",
+            "1 0 5 left", "7 8 "),
+
+        // Tokens of the number line.
+        run("number_tokens", "", "12abc +4 99999999999 - abc SUM(A:B) -7 2147483647 -2147483648 2147483648",
+            "0 0 2 left", "12 4 -7 2147483647 -2147483648 "),
+        run("only_exact_sum_token_ends_numbers", "", "1 SUM(A:C)x 2 SUM(A:C) 3", "0 0 2 left", "1 2 "),
+        run("sum_token_first", "", "SUM(A:C) 1", "0 0 2 left", ""),
+    };
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(config_line, Program, testing::ValuesIn(cases()), case_name);

@@ -1,0 +1,44 @@
+#include "harness.h"
+
+#include <vector>
+
+namespace {
+
+const std::string greeting =
+    "Hello kdx!\n"
+    "Hodnota pi =              3.14159\n";
+
+const std::string not_read = "nebyla nactena promenna\n";
+
+std::string first_read(const std::string& value)
+{
+    return "Byla nactena hodnota do promenne a = " + value + "\n";
+}
+
+std::string echo(const std::string& second, const std::string& third)
+{
+    return "nactene hodnoty: " + second + ", " + third + "\n";
+}
+
+// A read that stores nothing shows 0: the ints start at 0.
+std::vector<Case> cases()
+{
+    return {
+        {"three_numbers", "7 8 9\n", greeting + first_read("7") + echo("8", "9"), "", 0},
+        {"numbers_on_lines", "7\n8\n9\n", greeting + first_read("7") + echo("8", "9"), "", 0},
+        {"third_ends_at_end_of_input", "7 8 9", greeting + first_read("7") + echo("8", "9"), "", 0},
+        {"signs_and_leading_zero", "-7 +8 -09\n", greeting + first_read("-7") + echo("8", "-9"), "",
+         0},
+        {"first_ends_at_end_of_input", "7", greeting + echo("0", "0"), "", 0},
+        {"third_missing", "7 8\n", greeting + first_read("7") + echo("8", "0"), "", 0},
+        {"first_not_a_number", "x 8 9\n", greeting + echo("0", "0"), not_read, 0},
+        {"first_beyond_int", "2147483648 8 9\n", greeting + echo("0", "0"), not_read, 0},
+        {"empty_input", "", greeting + echo("0", "0"), not_read, 0},
+        {"second_beyond_int_is_clamped", "1 99999999999 9\n",
+         greeting + first_read("1") + echo("2147483647", "0"), "", 0},
+    };
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(console_demo, Program, testing::ValuesIn(cases()), case_name);

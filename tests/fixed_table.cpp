@@ -1,0 +1,192 @@
+#include "harness.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string prompt = "zadejte cislo\n";
+const std::string out_of_range = "Out of Range\n";
+const std::string invalid_input = "Invalid input\n";
+
+std::string repeat(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+// text left-aligned in a field of width, never cut
+std::string field(const std::string& text, int width)
+{
+    int fill = width - static_cast<int>(text.size());
+    return fill > 0 ? text + std::string(fill, ' ') : text;
+}
+
+// The table after the prompt, for cells of column width cw.
+std::string table(int cw, const std::vector<std::vector<std::string>>& rows)
+{
+    size_t columns = 0;
+    for (const auto& row : rows)
+        columns = std::max(columns, row.size());
+    std::string border = "+" + repeat(std::string(cw + 2, '-') + "+", static_cast<int>(columns) + 1) + "\n";
+    std::string all = prompt + border + "|" + std::string(cw + 2, ' ') + "|";
+    for (size_t k = 0; k < columns; ++k)
+        all += " " + field(std::string(1, static_cast<char>('A' + k)), cw) + " |";
+    all += "\n" + border;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        all += "| " + field(std::to_string(i + 1), cw) + " |";
+        for (size_t k = 0; k < columns; ++k)
+            all += " " + field(k < rows[i].size() ? rows[i][k] : " ", cw) + " |";
+        all += "\n" + border;
+    }
+    return all;
+}
+
+Case widening_accumulates_over_lines()
+{
+    std::vector<std::vector<std::string>> rows(200, {"-9999999"});
+    return {"widening_accumulates_over_lines", repeat("-9999999\n", 200), table(3 + 5 * 200, rows), "", 0};
+}
+
+Case row_number_wider_than_column()
+{
+    std::vector<std::vector<std::string>> rows(1000, {"1"});
+    return {"row_number_wider_than_column", repeat("1\n", 1000), table(3, rows), "", 0};
+}
+
+// Column letters run on past 'Z' through the following codes.
+Case column_27_is_bracket()
+{
+    std::string out = table(3, {std::vector<std::string>(27, "0")});
+    return {"column_27_is_bracket", "0" + repeat(";0", 26) + "\n", out, "", 0};
+}
+
+// Sums of sums double: v, v, 2v, 4v, ... after the cells of head.
+std::string doubling(const std::string& head, int sums)
+{
+    std::string line = head;
+    for (int i = 0; i < sums; ++i)
+        line += ";SUM(A:" + std::string(1, static_cast<char>('A' + i)) + ")";
+    return line;
+}
+
+// -9999999 doubled to a prefix of -2559999744, below the int range, then
+// positive cells, then the sum of them all.
+Case exact_sum_counts(const std::string& name, int positives, const std::string& total)
+{
+    std::string line = doubling("-9999999", 8) + repeat(";98888999", positives) + ";SUM(A:" +
+                       std::string(1, static_cast<char>('A' + 8 + positives)) + ")";
+    if (total.empty())
+        return {name, line + "\n", prompt, invalid_input, 101};
+    std::vector<std::string> row = {"-9999999", "-9999999", "-19999998", "-39999996", "-79999992",
+                                    "-159999984", "-319999968", "-639999936", "-1279999872"};
+    for (int i = 0; i < positives; ++i)
+        row.push_back("98888999");
+    row.push_back(total);
+    return {name, line + "\n", table(3 + 5 + 5 * positives, {row}), "", 0};
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> all = {
+        // The examples.
+        {"empty_input", "", prompt + "+-----+\n|     |\n+-----+\n", "", 0},
+        {"empty_lines_only", "\n\n\n", prompt + "+-----+\n|     |\n+-----+\n", "", 0},
+        {"sum_of_first_two",
+         "1;2;SUM(A:B)\n",
+         prompt +
+             "+-----+-----+-----+-----+\n"
+             "|     | A   | B   | C   |\n"
+             "+-----+-----+-----+-----+\n"
+             "| 1   | 1   | 2   | 3   |\n"
+             "+-----+-----+-----+-----+\n",
+         "", 0},
+        {"excesses_add_up",
+         "12345;123456\n",
+         prompt +
+             "+----------+----------+----------+\n"
+             "|          | A        | B        |\n"
+             "+----------+----------+----------+\n"
+             "| 1        | 12345    | 123456   |\n"
+             "+----------+----------+----------+\n",
+         "", 0},
+        {"sum_overruns_and_short_row_is_blank",
+         "999;999;SUM(A:B)\n7\n",
+         prompt +
+             "+-----+-----+-----+-----+\n"
+             "|     | A   | B   | C   |\n"
+             "+-----+-----+-----+-----+\n"
+             "| 1   | 999 | 999 | 1998 |\n"
+             "+-----+-----+-----+-----+\n"
+             "| 2   | 7   |     |     |\n"
+             "+-----+-----+-----+-----+\n",
+         "", 0},
+
+        // Widening: every over-long plain value adds its excess over 3.
+        {"same_excess_three_times", "12345;12345;12345\n", table(9, {{"12345", "12345", "12345"}}), "", 0},
+        {"bounds_are_accepted", "-9999999\n98888999\n", table(13, {{"-9999999"}, {"98888999"}}), "", 0},
+        {"value_is_measured_not_cell_text",
+         "+1234;0005;-0;  7;12abc;999\n", table(4, {{"1234", "5", "0", "7", "12", "999"}}), "", 0},
+        {"sum_is_neither_measured_nor_range_tested",
+         "98888999;98888999;SUM(A:B)\n", table(13, {{"98888999", "98888999", "197777998"}}), "", 0},
+
+        // Splitting lines into cells.
+        {"trailing_semicolon_and_cr_make_no_cell",
+         "1;2;\n3\r\n4;5", table(3, {{"1", "2"}, {"3"}, {"4", "5"}}), "", 0},
+
+        // SUM cells add the first cells of the row, whatever the letters.
+        {"sum_forms",
+         "5;SUM(B:B)\n1;2;SUM(C:A)\n1;SUM(A:A);SUM(A:B)\n1;2;SUM(A:B\n1;2;SUM(A:B)xyz\n"
+         "1;2;SUM(A: B)\n1;2;SUM(A:)\n",
+         table(3, {{"5", "5"}, {"1", "2", "0"}, {"1", "1", "2"}, {"1", "2", "3"}, {"1", "2", "3"},
+                   {"1", "2", "0"}, {"1", "2", "0"}}),
+         "", 0},
+        {"sum_just_inside_int",
+         doubling("98888999", 4) + ";SUM(A:E)\n",
+         table(8, {{"98888999", "98888999", "197777998", "395555996", "791111992", "1582223984"}}), "", 0},
+        {"sum_beyond_int", doubling("98888999", 5) + ";SUM(A:F)\n", prompt, invalid_input, 101},
+        exact_sum_counts("sum_below_int", 4, ""),
+        exact_sum_counts("only_the_exact_sum_counts", 5, "-2065554749"),
+
+        // Out of Range goes to standard output after the prompt.
+        {"below_min", "-10000000\n", prompt + out_of_range, "", 100},
+        {"above_max", "98889000\n", prompt + out_of_range, "", 100},
+        {"eight_nines", "99999999\n", prompt + out_of_range, "", 100},
+        {"int_max_is_out_of_range", "2147483647\n", prompt + out_of_range, "", 100},
+        {"no_table_after_accepted_lines", "1\n2\n3;98889000;x\n", prompt + out_of_range, "", 100},
+    };
+
+    // Invalid input goes to standard error after the prompt.
+    const std::vector<std::vector<std::string>> invalid = {
+        {"sum_as_first_cell", "SUM(A:A)"},
+        {"sum_past_handled_cells", "1;2;SUM(A:C)"},
+        {"sum_open_only", "1;2;SUM("},
+        {"sum_one_letter", "1;2;SUM(A"},
+        {"sum_without_colon", "1;2;SUM(AB)"},
+        {"sum_ends_at_colon", "1;2;SUM(A:"},
+        {"empty_cell", "1;;2"},
+        {"leading_semicolon", ";1"},
+        {"spaces_only", "  "},
+        {"cr_only", "\r"},
+        {"lower_case_sum", "1;sum(A:A)"},
+        {"space_before_sum", "1; SUM(A:A)"},
+        {"lone_minus", "-"},
+        {"beyond_int", "3000000000"},
+        {"below_int", "-2147483649"},
+        {"refused_line_after_accepted_ones", "1\n2\nx"},
+    };
+    for (const auto& c : invalid)
+        all.push_back({c[0], c[1] + "\n", prompt, invalid_input, 101});
+
+    all.push_back(widening_accumulates_over_lines());
+    all.push_back(row_number_wider_than_column());
+    all.push_back(column_27_is_bracket());
+    return all;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(fixed_table, Program, testing::ValuesIn(cases()), case_name);

@@ -1,0 +1,89 @@
+#include "harness.h"
+
+#include <vector>
+
+namespace {
+
+const std::string prompt = "入力してください (SUM(A:C) 形式も可):\n";
+const std::string bad_range = "範囲が不正です\n";
+const std::string invalid = "無効な入力です\n";
+
+std::string numbers(const std::string& values)
+{
+    return "受け取った数値: " + values + "\n";
+}
+
+// A line of the values 0 .. count-1 followed by SUM(a:b), which names the
+// columns 32 and 33.
+Case lower_case_columns(const std::string& name, int count)
+{
+    std::string line;
+    std::string values;
+    for (int i = 0; i < count; ++i) {
+        line += std::to_string(i) + ";";
+        values += std::to_string(i) + " ";
+    }
+    std::string sum = count >= 34 ? "SUM(a:b) = 65\n" : bad_range;
+    return {name, line + "SUM(a:b)\n", prompt + sum + numbers(values), "", 0};
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> all = {
+        // Worked examples.
+        {"worked_example", "1;2;3;SUM(A:C)\n\nSUM(A:B);5\n7;200;SUM(A:A)\n",
+         prompt + "SUM(A:C) = 6\n" + numbers("1 2 3 ") + bad_range + numbers("5 ") + "Out of Range: 200\n",
+         "", 0},
+        {"sum_of_one_column", "5;SUM(A:A)\n", prompt + "SUM(A:A) = 5\n" + numbers("5 "), "", 0},
+        {"ranges_over_two_values", "3;4;SUM(B:A);SUM(A:C);SUM(A:B);SUM(B:B)\n",
+         prompt + bad_range + bad_range + "SUM(A:B) = 7\n" + "SUM(B:B) = 4\n" + numbers("3 4 "), "", 0},
+        {"sum_sees_only_cells_to_its_left", "SUM(A:A);1;SUM(A:A)\n",
+         prompt + bad_range + "SUM(A:A) = 1\n" + numbers("1 "), "", 0},
+        {"only_sum_cells", "SUM(A:A);SUM(B:C)\n", prompt + bad_range + bad_range, "", 0},
+        {"lines_are_independent", "1;2\nSUM(A:B)\n", prompt + numbers("1 2 ") + bad_range, "", 0},
+
+        // Reading the sum cells.
+        {"sum_without_closing_parenthesis", "1;2;SUM(A:B\n", prompt + "SUM(A:B) = 3\n" + numbers("1 2 "), "",
+         0},
+        {"sum_text_after_letters_is_ignored", "1;2;SUM(A:B)xyz\n", prompt + "SUM(A:B) = 3\n" + numbers("1 2 "),
+         "", 0},
+        {"sum_cells_without_two_letters_are_skipped", "1;SUM(AB);SUM(AB:C);SUM(A;SUM(A:;SUM(\n",
+         prompt + numbers("1 "), "", 0},
+        {"columns_below_A_are_invalid", "1;2;SUM(0:A);SUM( :A);SUM(A:@)\n",
+         prompt + bad_range + bad_range + bad_range + numbers("1 2 "), "", 0},
+        {"high_bytes_are_negative_columns", "1;SUM(\x80:A)\n", prompt + bad_range + numbers("1 "), "", 0},
+
+        // The range of a number cell.
+        {"range_bounds_accepted", "-99;100\n", prompt + numbers("-99 100 "), "", 0},
+        {"below_range", "-100\n", prompt + "Out of Range: -100\n", "", 0},
+        {"above_range", "101\n", prompt + "Out of Range: 101\n", "", 0},
+        {"out_of_range_drops_rest_of_line", "1;SUM(A:A);500;SUM(A:A)\n2\n",
+         prompt + "SUM(A:A) = 1\n" + "Out of Range: 500\n" + numbers("2 "), "", 0},
+
+        // Lines and cells.
+        {"no_input", "", prompt, "", 0},
+        {"empty_lines_are_skipped", "\n\n1\n\n", prompt + numbers("1 "), "", 0},
+        {"trailing_semicolon_makes_no_cell", "1;2;\n", prompt + numbers("1 2 "), "", 0},
+        {"last_line_without_newline", "1\n2;3", prompt + numbers("1 ") + numbers("2 3 "), "", 0},
+        {"number_conversion", "12abc;3.7; 5 ;+6\n", prompt + numbers("12 3 5 6 "), "", 0},
+
+        // Cells that do not convert drop the rest of their line only.
+        {"empty_first_cell", ";1\n2\n", prompt + invalid + numbers("2 "), "", 0},
+        {"empty_cell_between", "1;;2\n", prompt + invalid, "", 0},
+        {"only_semicolon", ";\n", prompt + invalid, "", 0},
+        {"blanks_only_line", "   \n", prompt + invalid, "", 0},
+        {"text_cell_after_sum", "1;SUM(A:A);abc;SUM(A:A)\n", prompt + "SUM(A:A) = 1\n" + invalid, "", 0},
+        {"lower_case_sum", "1;sum(A:A)\n", prompt + invalid, "", 0},
+        {"blank_before_sum", "1; SUM(A:A)\n", prompt + invalid, "", 0},
+        {"number_beyond_int", "2147483648\n", prompt + invalid, "", 0},
+        {"number_below_int", "-2147483649\n", prompt + invalid, "", 0},
+        {"int_max_is_out_of_range", "2147483647\n", prompt + "Out of Range: 2147483647\n", "", 0},
+    };
+    all.push_back(lower_case_columns("lower_case_columns_beyond_row", 33));
+    all.push_back(lower_case_columns("lower_case_columns_within_row", 34));
+    return all;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(range_lines, Program, testing::ValuesIn(cases()), case_name);

@@ -1,0 +1,34 @@
+#include "harness.h"
+
+#include <vector>
+
+namespace {
+
+const std::string prompt = "zedejte slovo\n";
+
+Case range(const std::string& name, const std::string& input, const std::string& result)
+{
+    return {name, input, prompt + "range is" + result + "\n", "", 0};
+}
+
+// The result is the code at position 6 minus the code at position 4; a
+// position at or past the end of the word reads as 0.
+std::vector<Case> cases()
+{
+    return {
+        range("eight_letters", "abcdefgh\n", "2"),
+        range("negative_distance", "program\n", "-5"),
+        range("only_first_word_counts", "  abcdefg hij\n", "2"),
+        range("six_bytes_end_reads_zero", "kocour\n", "-117"),
+        range("utf8_byte_is_negative", "abcdef\xc3\xa9\n", "-162"),
+        range("utf8_byte_subtracted", "abcd\xc3\xa9g\n", "164"),
+        range("five_bytes_past_end_reads_zero", "abcde\n", "-101"),
+        range("short_word", "abc\n", "0"),
+        range("empty_input", "", "0"),
+        range("white_space_only", " \t\n", "0"),
+    };
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(word_range, Program, testing::ValuesIn(cases()), case_name);
