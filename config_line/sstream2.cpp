@@ -66,6 +66,16 @@ void get_numbers(setting& s)
     }
 }
 
+// finish -- the exit code of a run, unless its output could not be written
+int finish(int code)
+{
+    std::cout.flush();
+    if (std::cout)
+        return code;
+    std::cerr << "Output could not be written" << std::endl;
+    return 1;
+}
+
 int main()
 {
     setting s;
@@ -75,5 +85,5 @@ int main()
     for (int value : s.numbers)
         std::cout << value << " ";
     std::cout << std::endl;
-    return 0;
+    return finish(0);
 }

@@ -247,6 +247,16 @@ void print_all_vectors(setting& s)
     }
 }
 
+// finish -- the exit code of a run, unless its output could not be written
+int finish(int code)
+{
+    std::cout.flush();
+    if (std::cout)
+        return code;
+    std::cerr << "Output could not be written" << std::endl;
+    return 1;
+}
+
 int main()
 {
     setting s;
@@ -257,5 +267,5 @@ int main()
     if (s.header != 0)
         print_ABC(s);
     print_all_vectors(s);
-    return 0;
+    return finish(0);
 }

@@ -189,6 +189,16 @@ void print_all_vectors(setting& s)
     }
 }
 
+// finish -- the exit code of a run, unless its output could not be written
+int finish(int code)
+{
+    std::cout.flush();
+    if (std::cout)
+        return code;
+    std::cerr << "Output could not be written" << std::endl;
+    return 1;
+}
+
 int main()
 {
     setting s;
@@ -196,5 +206,5 @@ int main()
     print_roof(s);
     print_ABC(s);
     print_all_vectors(s);
-    return 0;
+    return finish(0);
 }

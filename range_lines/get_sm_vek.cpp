@@ -95,9 +95,19 @@ void process_input(setting& s)
     }
 }
 
+// finish -- the exit code of a run, unless its output could not be written
+int finish(int code)
+{
+    std::cout.flush();
+    if (std::cout)
+        return code;
+    std::cerr << "Output could not be written" << std::endl;
+    return 1;
+}
+
 int main()
 {
     setting s{-99, 100};
     process_input(s);
-    return 0;
+    return finish(0);
 }

@@ -45,6 +45,16 @@ bool sum(std::vector<int>& values, int count)
     return true;
 }
 
+// finish -- the exit code of a run, unless its output could not be written
+int finish(int code)
+{
+    std::cout.flush();
+    if (std::cout)
+        return code;
+    std::cerr << "Output could not be written" << std::endl;
+    return 1;
+}
+
 int main()
 {
     const int lowest = -50;
@@ -75,5 +85,5 @@ int main()
     for (int value : values)
         std::cout << value << " ";
     std::cout << std::endl;
-    return 0;
+    return finish(0);
 }

@@ -48,6 +48,10 @@ std::vector<Case> cases()
         {"empty_input", "", before_read, cannot_read, 100},
         {"white_space_only", " \n\t", before_read, cannot_read, 100},
         {"beyond_int", "2147483648\n", before_read, cannot_read, 100},
+
+        // Standard output that cannot be written.
+        {"output_unwritable", "5\n", "", "Output could not be written\n", 1, Output::full},
+        {"failed_read_keeps_its_code_when_output_unwritable", "abc", "", "nepodarilo se nacist promennou a \n", 100, Output::full},
     };
 }
 

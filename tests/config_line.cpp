@@ -51,6 +51,9 @@ std::vector<Case> cases()
             "0 0 2 left", "12 4 -7 2147483647 -2147483648 "),
         run("only_exact_sum_token_ends_numbers", "", "1 SUM(A:C)x 2 SUM(A:C) 3", "0 0 2 left", "1 2 "),
         run("sum_token_first", "", "SUM(A:C) 1", "0 0 2 left", ""),
+
+        // Standard output that cannot be written.
+        {"output_unwritable", "", "", "Output could not be written\n", 1, Output::full},
     };
 }
 

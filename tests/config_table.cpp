@@ -281,6 +281,10 @@ std::vector<Case> cases()
          "| 1 |  |   |\n+--+--+--+\n"
          "| 2 |  |  |\n+--+--+--+\n",
          "", 0},
+
+        // Standard output that cannot be written.
+        {"output_unwritable", "=\n1\n", "", "Output could not be written\n", 1, Output::full},
+        {"refusal_keeps_its_code_when_output_unwritable", "=\nx\n", "", invalid_input, 101, Output::full},
     };
     all.push_back(row_number_wider_than_width());
     all.push_back(column_27_is_bracket());

@@ -36,6 +36,9 @@ std::vector<Case> cases()
         {"empty_input", "", greeting + echo("0", "0"), not_read, 0},
         {"second_beyond_int_is_clamped", "1 99999999999 9\n",
          greeting + first_read("1") + echo("2147483647", "0"), "", 0},
+
+        // Standard output that cannot be written.
+        {"output_unwritable", "7 8 9\n", "", "Output could not be written\n", 1, Output::full},
     };
 }
 

@@ -157,6 +157,10 @@ std::vector<Case> cases()
         {"eight_nines", "99999999\n", prompt + out_of_range, "", 100},
         {"int_max_is_out_of_range", "2147483647\n", prompt + out_of_range, "", 100},
         {"no_table_after_accepted_lines", "1\n2\n3;98889000;x\n", prompt + out_of_range, "", 100},
+
+        // Standard output that cannot be written.
+        {"output_unwritable", "1\n", "", "Output could not be written\n", 1, Output::full},
+        {"out_of_range_keeps_its_code_when_output_unwritable", "99999999\n", "", "", 100, Output::full},
     };
 
     // Invalid input goes to standard error after the prompt.

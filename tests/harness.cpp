@@ -115,7 +115,7 @@ std::string difference(const char* stream, const std::string& expected, const st
 
 }  // namespace
 
-Result run_program(const std::string& program, const std::string& input)
+Result run_program(const std::string& program, const std::string& input, Output output)
 {
     Result result;
     Pipe in, out, err;
@@ -126,7 +126,10 @@ Result run_program(const std::string& program, const std::string& input)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in.fd[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
+    if (output == Output::full)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err.fd[1], 2);
 
     // The harness ignores SIGPIPE for its own writes; the program must not
@@ -176,7 +179,7 @@ std::string case_name(const testing::TestParamInfo<Case>& info)
 TEST_P(Program, Case)
 {
     const Case& c = GetParam();
-    Result r = run_program(PROGRAM_PATH, c.input);
+    Result r = run_program(PROGRAM_PATH, c.input, c.output);
     ASSERT_EQ(r.failure, "") << "stderr:\n" << visible(r.err, 1, 20);
     EXPECT_TRUE(r.out == c.out) << difference("stdout", c.out, r.out);
     EXPECT_TRUE(r.err == c.err) << difference("stderr", c.err, r.err);

@@ -7,12 +7,17 @@
 
 #include <string>
 
+// Where the program's standard output goes: a pipe that the case reads, or
+// /dev/full, where every write fails.
+enum class Output { pipe, full };
+
 struct Case {
     std::string name;   // letters, digits and '_' only: it names the test
     std::string input;  // standard input, fed whole and then closed
     std::string out;    // expected standard output
     std::string err;    // expected standard error
     int code;           // expected exit code
+    Output output = Output::pipe;
 };
 
 // Names the case in test reports instead of dumping its bytes.
@@ -26,7 +31,7 @@ struct Result {
 };
 
 // Runs program with input on standard input.
-Result run_program(const std::string& program, const std::string& input);
+Result run_program(const std::string& program, const std::string& input, Output output = Output::pipe);
 
 // Each test executable is built with PROGRAM_PATH set to the program under
 // test; its case table is instantiated with

@@ -28,6 +28,9 @@ std::vector<Case> cases()
         distance("single_character", "a", "-97"),
         distance("single_character_then_white_space", "a \n", "-97"),
         distance("white_space_only", "  \n", "-32"),
+
+        // Standard output that cannot be written.
+        {"output_unwritable", "a c\n", "", "Output could not be written\n", 1, Output::full},
     };
 }
 

@@ -78,6 +78,9 @@ std::vector<Case> cases()
         {"number_beyond_int", "2147483648\n", prompt + invalid, "", 0},
         {"number_below_int", "-2147483649\n", prompt + invalid, "", 0},
         {"int_max_is_out_of_range", "2147483647\n", prompt + "Out of Range: 2147483647\n", "", 0},
+
+        // Standard output that cannot be written.
+        {"output_unwritable", "1\n", "", "Output could not be written\n", 1, Output::full},
     };
     all.push_back(lower_case_columns("lower_case_columns_beyond_row", 33));
     all.push_back(lower_case_columns("lower_case_columns_within_row", 34));

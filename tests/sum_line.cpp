@@ -146,6 +146,10 @@ std::vector<Case> cases()
         {"count_one_beyond_values", "1;SUM(A:C)\n", prompt + invalid_input, "", 2},
         {"count_beyond_keeps_earlier_counts", "50;SUM(A:B);SUM(A:Z)\n", prompt + "1\n" + invalid_input, "",
          2},
+
+        // Standard output that cannot be written.
+        {"output_unwritable", "1\n", "", "Output could not be written\n", 1, Output::full},
+        {"out_of_range_keeps_its_code_when_output_unwritable", "51\n", "", "", 2, Output::full},
     };
     // Totals at and past the int limits.
     all.push_back(accepted_total("total_at_int_max", int_max));

@@ -26,6 +26,9 @@ std::vector<Case> cases()
         range("short_word", "abc\n", "0"),
         range("empty_input", "", "0"),
         range("white_space_only", " \t\n", "0"),
+
+        // Standard output that cannot be written.
+        {"output_unwritable", "abcdefgh\n", "", "Output could not be written\n", 1, Output::full},
     };
 }
 

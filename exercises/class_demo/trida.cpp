@@ -41,18 +41,10 @@ bool read_number(int& a)
     return true;
 }
 
-int main()
+// The four objects are destroyed together, the last made first, when
+// this function returns.
+void show_automatic_objects()
 {
-    show_heap_object();
-    std::cout << "Hello KDX" << std::endl;
-
-    int a = 0;
-    if (!read_number(a)) {
-        std::cerr << "nepodarilo se nacist promennou a " << std::endl;
-        return 100;
-    }
-    std::cout << "prommena a = " << a << std::endl;
-
     std::cout << "-------T1---------" << std::endl;
     TridaA t1(60);
     t1.print();
@@ -65,5 +57,29 @@ int main()
     std::cout << "-------T4---------" << std::endl;
     TridaA t4(22, 3.14f);
     t4.print();
-    return 0;
+}
+
+// finish -- the exit code of a run, unless its output could not be written
+int finish(int code)
+{
+    std::cout.flush();
+    if (std::cout)
+        return code;
+    std::cerr << "Output could not be written" << std::endl;
+    return 1;
+}
+
+int main()
+{
+    show_heap_object();
+    std::cout << "Hello KDX" << std::endl;
+
+    int a = 0;
+    if (!read_number(a)) {
+        std::cerr << "nepodarilo se nacist promennou a " << std::endl;
+        return 100;
+    }
+    std::cout << "prommena a = " << a << std::endl;
+    show_automatic_objects();
+    return finish(0);
 }

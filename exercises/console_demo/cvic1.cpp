@@ -14,6 +14,16 @@ void report_first(int a)
         std::cout << "Byla nactena hodnota do promenne a = " << a << std::endl;
 }
 
+// finish -- the exit code of a run, unless its output could not be written
+int finish(int code)
+{
+    std::cout.flush();
+    if (std::cout)
+        return code;
+    std::cerr << "Output could not be written" << std::endl;
+    return 1;
+}
+
 int main()
 {
     double pi = 3.141592;
@@ -28,5 +38,5 @@ int main()
     report_first(a);
     std::cin >> b >> c;
     std::cout << "nactene hodnoty: " << b << ", " << c << std::endl;
-    return 0;
+    return finish(0);
 }

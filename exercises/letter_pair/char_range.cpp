@@ -9,6 +9,16 @@ int char_range(char& first, char& second)
     return static_cast<signed char>(second) - static_cast<signed char>(first);
 }
 
+// finish -- the exit code of a run, unless its output could not be written
+int finish(int code)
+{
+    std::cout.flush();
+    if (std::cout)
+        return code;
+    std::cerr << "Output could not be written" << std::endl;
+    return 1;
+}
+
 int main()
 {
     std::cout << "zadejte dve pismeno" << std::endl;
@@ -18,5 +28,5 @@ int main()
     char second = 0;
     [[maybe_unused]] int stored = std::scanf("%c %c", &first, &second);
     std::cout << char_range(first, second) << std::endl;
-    return 0;
+    return finish(0);
 }

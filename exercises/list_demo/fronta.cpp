@@ -13,11 +13,21 @@ void vypisList(std::list<int>& values)
     }
 }
 
+// finish -- the exit code of a run, unless its output could not be written
+int finish(int code)
+{
+    std::cout.flush();
+    if (std::cout)
+        return code;
+    std::cerr << "Output could not be written" << std::endl;
+    return 1;
+}
+
 int main()
 {
     std::list<int> values;
     for (int i = 0; i < 5; ++i)
         values.push_back(i + 1);
     vypisList(values);
-    return 0;
+    return finish(0);
 }

@@ -24,6 +24,16 @@ std::ostream& operator<<(std::ostream& out, const std::vector<T>& values)
     return out;
 }
 
+// finish -- the exit code of a run, unless its output could not be written
+int finish(int code)
+{
+    std::cout.flush();
+    if (std::cout)
+        return code;
+    std::cerr << "Output could not be written" << std::endl;
+    return 1;
+}
+
 int main()
 {
     int x = 10;
@@ -39,5 +49,5 @@ int main()
     std::cout << "x = " << x << "; y = " << y << std::endl;
     std::cout << "dx = " << dx << "; dy = " << dy << std::endl;
     std::cout << "v = " << v << std::endl;
-    return 0;
+    return finish(0);
 }

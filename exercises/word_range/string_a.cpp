@@ -17,11 +17,21 @@ int string_a(std::string& word)
     return code_at(word, 6) - code_at(word, 4);
 }
 
+// finish -- the exit code of a run, unless its output could not be written
+int finish(int code)
+{
+    std::cout.flush();
+    if (std::cout)
+        return code;
+    std::cerr << "Output could not be written" << std::endl;
+    return 1;
+}
+
 int main()
 {
     std::cout << "zedejte slovo" << std::endl;
     std::string word;
     std::cin >> word;
     std::cout << "range is" << string_a(word) << std::endl;
-    return 0;
+    return finish(0);
 }
