@@ -1,15 +1,15 @@
 // config_table: reads a configuration section and rows of integer cells,
 // then prints the configuration and the rows as a bordered text table.
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <iomanip>
+#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct setting {
@@ -92,9 +92,14 @@ void get_config(setting& s)
     }
 }
 
+// length_of -- the characters of a value's decimal text, '-' included
 int length_of(int value)
 {
-    return static_cast<int>(std::to_string(value).size());
+    int length = value < 0 ? 2 : 1;
+    std::int64_t magnitude = value < 0 ? -static_cast<std::int64_t>(value) : value;
+    for (std::int64_t bound = 10; magnitude >= bound; bound *= 10)
+        ++length;
+    return length;
 }
 
 // check_num_of_lettersb4 -- refuse a value too wide for its cell, unless
@@ -109,6 +114,53 @@ void check_num_of_lettersb4(setting& s, const int& value)
 bool check_num_of_letters(setting& s, int value)
 {
     return length_of(value) > s.width && (s.stretch == 0 || s.stretch == 1);
+}
+
+bool is_space(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// to_int -- convert the number at the start of text as std::stoi does in
+// base 10: white space skipped, one optional sign, digits; returns where the
+// digits end, or nullptr when the text begins with no int. The cell's ';'
+// ends the digits, and so does a NUL, as it ends a C string: neither is
+// space, sign or digit.
+const char* to_int(const char* p, const char* end, int& value)
+{
+    while (p < end && is_space(*p))
+        ++p;
+    bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    if (p == end || !is_digit(*p))
+        return nullptr;
+    const std::int64_t limit = negative ? std::int64_t{1} << 31 : std::numeric_limits<int>::max();
+    std::int64_t magnitude = 0;
+    for (; p < end && is_digit(*p); ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > limit)
+            return nullptr;
+    }
+    value = static_cast<int>(negative ? -magnitude : magnitude);
+    return p;
+}
+
+// sum_letters -- the two characters of SUM(X:Y), as the scan format
+// "SUM(%c:%c)" takes them from the cell read as a C string; false unless it
+// would store both
+bool sum_letters(std::string_view cell, char& x, char& y)
+{
+    if (cell.size() < 7 || cell[4] == '\0' || cell[5] != ':' || cell[6] == '\0')
+        return false;
+    x = cell[4];
+    y = cell[6];
+    return true;
 }
 
 // get_sum -- add the first count values of the row
@@ -127,23 +179,33 @@ int get_sum(std::vector<int> row, int count, setting& s)
 // get_numbers -- turn one line of ';'-separated cells into a row
 int get_numbers(setting& s, std::string line)
 {
-    std::istringstream cells(line);
     std::vector<int> row;
-    std::string cell;
+    row.reserve(static_cast<size_t>(s.columns));
     int handled = 0;
-    while (std::getline(cells, cell, ';')) {
-        if (cell.compare(0, 4, "SUM(") == 0) {
+    const char* line_end = line.data() + line.size();
+    const char* start = line.data();
+    while (start < line_end) {
+        const char* end = start;
+        if (line_end - start >= 4 && std::memcmp(start, "SUM(", 4) == 0) {
+            while (end < line_end && *end != ';')
+                ++end;
             char x = 0;
             char y = 0;
-            if (std::sscanf(cell.c_str(), "SUM(%c:%c)", &x, &y) != 2)
+            if (!sum_letters(std::string_view(start, static_cast<size_t>(end - start)), x, y))
                 get_error_101(s);
             int count = static_cast<signed char>(y) - static_cast<signed char>(x) + 1;
             if (count > handled)
                 get_error_101(s);
-            row.push_back(get_sum(row, count, s));
+            // The sum reads no further than its count, so only that much of
+            // the row is copied.
+            std::vector<int> counted(row.begin(), row.begin() + std::max(count, 0));
+            row.push_back(get_sum(counted, count, s));
         } else {
             try {
-                int value = std::stoi(cell);
+                int value = 0;
+                end = to_int(start, line_end, value);
+                if (end == nullptr)
+                    get_error_101(s);
                 check_num_of_lettersb4(s, value);
                 if (value > s.max || value < s.min)
                     get_error_100(s);
@@ -151,10 +213,17 @@ int get_numbers(setting& s, std::string line)
             } catch (const std::exception&) {
                 get_error_101(s);
             }
+            // Whatever follows the number in its cell is ignored.
+            while (end < line_end && *end != ';')
+                ++end;
         }
         ++handled;
+        // A ';' ends a cell; the text after the last one is a cell only
+        // when it is not empty.
+        start = end + 1;
     }
-    s.rows.push_back(row);
+    row.shrink_to_fit();
+    s.rows.push_back(std::move(row));
     if (handled > s.columns)
         s.columns = handled;
     return 0;
@@ -163,11 +232,30 @@ int get_numbers(setting& s, std::string line)
 // get_line -- read every further non-empty line as a row
 void get_line(setting& s)
 {
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        if (!line.empty())
-            get_numbers(s, line);
+    // The lines are cut out of large blocks taken straight from the input
+    // buffer, which costs far less than reading them one by one.
+    std::streambuf* input = std::cin.rdbuf();
+    std::vector<char> block(1 << 16);
+    std::string begun;
+    std::streamsize got = 0;
+    while ((got = input->sgetn(block.data(), static_cast<std::streamsize>(block.size()))) > 0) {
+        const char* p = block.data();
+        const char* end = p + got;
+        for (;;) {
+            const char* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (newline == nullptr) {
+                begun.append(p, end);
+                break;
+            }
+            begun.append(p, newline);
+            if (!begun.empty())
+                get_numbers(s, std::move(begun));
+            begun.clear();
+            p = newline + 1;
+        }
     }
+    if (!begun.empty())
+        get_numbers(s, std::move(begun));
 }
 
 void print_config(const setting& s)
@@ -183,67 +271,179 @@ void print_config(const setting& s)
     std::cout << std::endl;
 }
 
-// Widths may be far larger than any buffer worth building, so runs of one
-// character go straight to the stream.
-void put_run(char c, int count)
+// A table line is gathered in a buffer and written with one flush at its
+// end. Widths may be far larger than any buffer worth building, so a line
+// that outgrows the buffer is written out in parts.
+struct line_buffer {
+    std::vector<char> text = std::vector<char>(1 << 16);
+    size_t used = 0;
+};
+
+void write_out(line_buffer& line)
 {
-    std::fill_n(std::ostreambuf_iterator<char>(std::cout), count, c);
+    std::cout.write(line.text.data(), static_cast<std::streamsize>(line.used));
+    line.used = 0;
 }
 
-void set_adjustment(setting& s)
+// room -- n more bytes at the end of the line, for the caller to fill;
+// n is at most the buffer's size
+char* room(line_buffer& line, size_t n)
 {
-    std::cout << (s.align == "left" ? std::left : std::right);
+    if (line.text.size() - line.used < n)
+        write_out(line);
+    char* free = line.text.data() + line.used;
+    line.used += n;
+    return free;
+}
+
+void put_text(line_buffer& line, std::string_view text)
+{
+    std::memcpy(room(line, text.size()), text.data(), text.size());
+}
+
+void put_run(line_buffer& line, char c, int count)
+{
+    while (count > 0) {
+        size_t part = std::min(static_cast<size_t>(count), line.text.size());
+        std::memset(room(line, part), c, part);
+        count -= static_cast<int>(part);
+    }
+}
+
+// put_field -- text padded with spaces to width, in front of it unless left;
+// a text as wide as the field or wider is written whole
+void put_field(line_buffer& line, std::string_view text, int width, bool left)
+{
+    int padding = text.size() < static_cast<size_t>(width) ? width - static_cast<int>(text.size()) : 0;
+    if (!left)
+        put_run(line, ' ', padding);
+    put_text(line, text);
+    if (left)
+        put_run(line, ' ', padding);
+}
+
+// put_cell -- a cell of the table: " ", the text in a field of width, " |"
+void put_cell(line_buffer& line, std::string_view text, int width, bool left)
+{
+    size_t field = std::max(text.size(), static_cast<size_t>(width));
+    if (field + 3 > line.text.size()) {
+        put_text(line, " ");
+        put_field(line, text, width, left);
+        put_text(line, " |");
+        return;
+    }
+    char* cell = room(line, field + 3);
+    std::memset(cell, ' ', field + 3);
+    std::memcpy(cell + 1 + (left ? 0 : field - text.size()), text.data(), text.size());
+    cell[field + 2] = '|';
+}
+
+void end_line(line_buffer& line)
+{
+    write_out(line);
+    std::cout << std::endl;
+}
+
+// decimal -- the decimal text of a number, '-' in front of a negative one,
+// written into text and returned as a view of it
+std::string_view decimal(std::int64_t number, char (&text)[24])
+{
+    char* p = text + sizeof text;
+    std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0)
+        *--p = '-';
+    return std::string_view(p, static_cast<size_t>(text + sizeof text - p));
+}
+
+bool left_aligned(setting& s)
+{
+    return s.align == "left";
+}
+
+// roof_segments -- the cells a border spans, the row-number column included
+int roof_segments(setting& s)
+{
+    return s.header != 0 ? s.columns + 1 : s.columns;
+}
+
+// put_roof -- the border line, into the buffer
+void put_roof(setting& s, line_buffer& line)
+{
+    put_text(line, "+");
+    for (int i = 0; i < roof_segments(s); ++i) {
+        put_run(line, '-', s.width + 2);
+        put_text(line, "+");
+    }
 }
 
 // print_roof -- one border line
 void print_roof(setting& s)
 {
-    std::cout << "+";
-    int segments = s.header != 0 ? s.columns + 1 : s.columns;
-    for (int i = 0; i < segments; ++i) {
-        put_run('-', s.width + 2);
-        std::cout << "+";
-    }
-    std::cout << std::endl;
+    line_buffer line;
+    put_roof(s, line);
+    end_line(line);
 }
 
 // print_ABC -- the header row of column letters and the border under it
 void print_ABC(setting& s)
 {
-    std::cout << "| " << std::setw(s.width + 2) << " |";
-    set_adjustment(s);
+    // The corner cell is drawn right-aligned whatever the alignment.
+    line_buffer line;
+    put_text(line, "| ");
+    put_field(line, " |", s.width + 2, false);
     for (int k = 0; k < s.columns; ++k) {
         char letter = static_cast<char>((65 + k) % 256);
-        std::cout << " " << std::setw(s.width) << letter << " |";
+        put_text(line, " ");
+        put_field(line, std::string_view(&letter, 1), s.width, left_aligned(s));
+        put_text(line, " |");
     }
-    std::cout << std::endl;
+    end_line(line);
     print_roof(s);
 }
 
 // print_all_vectors -- every row, each followed by a border
 void print_all_vectors(setting& s)
 {
-    // Numbers are padded as text: the stream's own integer padding would
-    // build the whole field on the stack, which a huge width overflows.
+    bool left = left_aligned(s);
+    line_buffer line;
+    char text[24];
+    // Every row is followed by the same border; when it fits in the buffer
+    // it is built once.
+    line_buffer roof;
+    std::int64_t roof_size = 1 + static_cast<std::int64_t>(roof_segments(s)) * (s.width + 3);
+    bool roof_kept = roof_size <= static_cast<std::int64_t>(roof.text.size());
+    if (roof_kept)
+        put_roof(s, roof);
     for (size_t i = 0; i < s.rows.size(); ++i) {
         const std::vector<int>& row = s.rows[i];
-        if (s.header != 0)
-            std::cout << "| " << std::setw(s.width) << std::to_string(i + 1) << " |";
-        else
-            std::cout << "|";
-        set_adjustment(s);
-        for (size_t j = 0; j < static_cast<size_t>(s.columns); ++j) {
-            std::cout << " ";
-            if (j >= row.size())
-                std::cout << std::setw(s.width) << " ";
-            else if (check_num_of_letters(s, row[j]))
-                put_run('#', s.width);
-            else
-                std::cout << std::setw(s.width) << std::to_string(row[j]);
-            std::cout << " |";
+        if (s.header != 0) {
+            put_text(line, "|");
+            put_cell(line, decimal(static_cast<std::int64_t>(i + 1), text), s.width, left);
+        } else {
+            put_text(line, "|");
         }
-        std::cout << std::endl;
-        print_roof(s);
+        for (size_t j = 0; j < static_cast<size_t>(s.columns); ++j) {
+            if (j >= row.size()) {
+                put_cell(line, " ", s.width, left);
+            } else if (check_num_of_letters(s, row[j])) {
+                put_text(line, " ");
+                put_run(line, '#', s.width);
+                put_text(line, " |");
+            } else {
+                put_cell(line, decimal(row[j], text), s.width, left);
+            }
+        }
+        end_line(line);
+        if (roof_kept) {
+            std::cout.write(roof.text.data(), static_cast<std::streamsize>(roof.used));
+            std::cout << std::endl;
+        } else {
+            print_roof(s);
+        }
     }
 }
 
@@ -259,6 +459,9 @@ int finish(int code)
 
 int main()
 {
+    // Nothing here mixes the C and C++ streams, and unsynchronised streams
+    // read and write in large blocks.
+    std::ios::sync_with_stdio(false);
     setting s;
     get_config(s);
     get_line(s);
