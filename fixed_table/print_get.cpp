@@ -1,15 +1,14 @@
 // fixed_table: reads rows of integer cells under built-in settings, widens
 // the columns for long values, and prints the rows as a bordered text table.
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <iomanip>
+#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <limits>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The largest int the table may compute with: the widest field drawn (the
@@ -70,32 +69,89 @@ std::int64_t get_sum(std::vector<int> row, int count)
     return total;
 }
 
+bool is_space(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// to_int -- convert the number at the start of text as std::stoi does in
+// base 10: white space skipped, one optional sign, digits; returns where the
+// digits end, or nullptr when the text begins with no int. The cell's ';'
+// ends the digits, and so does a NUL, as it ends a C string: neither is
+// space, sign or digit.
+const char* to_int(const char* p, const char* end, int& value)
+{
+    while (p < end && is_space(*p))
+        ++p;
+    bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    if (p == end || !is_digit(*p))
+        return nullptr;
+    const std::int64_t most = negative ? std::int64_t{1} << 31 : std::numeric_limits<int>::max();
+    std::int64_t magnitude = 0;
+    for (; p < end && is_digit(*p); ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > most)
+            return nullptr;
+    }
+    value = static_cast<int>(negative ? -magnitude : magnitude);
+    return p;
+}
+
+// sum_letters -- the two characters of SUM(X:Y), as the scan format
+// "SUM(%c:%c)" takes them from the cell read as a C string; false unless it
+// would store both
+bool sum_letters(std::string_view cell, char& x, char& y)
+{
+    if (cell.size() < 7 || cell[4] == '\0' || cell[5] != ':' || cell[6] == '\0')
+        return false;
+    x = cell[4];
+    y = cell[6];
+    return true;
+}
+
 // get_numbers -- turn one line of ';'-separated cells into a row
 int get_numbers(setting& s, std::string line)
 {
-    std::istringstream cells(line);
     std::vector<int> row;
-    std::string cell;
+    row.reserve(static_cast<size_t>(s.columns));
     int handled = 0;
-    while (std::getline(cells, cell, ';')) {
+    const char* line_end = line.data() + line.size();
+    const char* start = line.data();
+    while (start < line_end) {
         // One more cell would carry columns + 1 past the limit.
         if (handled == limit - 1)
             get_error_101(s);
-        if (cell.compare(0, 4, "SUM(") == 0) {
+        const char* end = start;
+        if (line_end - start >= 4 && std::memcmp(start, "SUM(", 4) == 0) {
+            while (end < line_end && *end != ';')
+                ++end;
             char x = 0;
             char y = 0;
-            if (std::sscanf(cell.c_str(), "SUM(%c:%c)", &x, &y) != 2)
+            if (!sum_letters(std::string_view(start, static_cast<size_t>(end - start)), x, y))
                 get_error_101(s);
             int count = static_cast<signed char>(y) - static_cast<signed char>(x) + 1;
             if (count > handled)
                 get_error_101(s);
-            std::int64_t total = get_sum(row, count);
+            // The sum reads no further than its count, so only that much of
+            // the row is copied.
+            std::vector<int> counted(row.begin(), row.begin() + std::max(count, 0));
+            std::int64_t total = get_sum(counted, count);
             if (total < std::numeric_limits<int>::min() || total > std::numeric_limits<int>::max())
                 get_error_101(s);
             row.push_back(static_cast<int>(total));
         } else {
             try {
-                int value = std::stoi(cell);
+                int value = 0;
+                end = to_int(start, line_end, value);
+                if (end == nullptr)
+                    get_error_101(s);
                 check_num_of_lettersb4(s, value);
                 if (value > s.max || value < s.min)
                     get_error_100(s);
@@ -103,10 +159,17 @@ int get_numbers(setting& s, std::string line)
             } catch (const std::exception&) {
                 get_error_101(s);
             }
+            // Whatever follows the number in its cell is ignored.
+            while (end < line_end && *end != ';')
+                ++end;
         }
         ++handled;
+        // A ';' ends a cell; the text after the last one is a cell only
+        // when it is not empty.
+        start = end + 1;
     }
-    s.rows.push_back(row);
+    row.shrink_to_fit();
+    s.rows.push_back(std::move(row));
     if (handled > s.columns)
         s.columns = handled;
     return 0;
@@ -116,11 +179,30 @@ int get_numbers(setting& s, std::string line)
 void get_line(setting& s)
 {
     std::cout << "zadejte cislo" << std::endl;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        if (!line.empty())
-            get_numbers(s, line);
+    // The lines are cut out of large blocks taken straight from the input
+    // buffer, which costs far less than reading them one by one.
+    std::streambuf* input = std::cin.rdbuf();
+    std::vector<char> block(1 << 16);
+    std::string begun;
+    std::streamsize got = 0;
+    while ((got = input->sgetn(block.data(), static_cast<std::streamsize>(block.size()))) > 0) {
+        const char* p = block.data();
+        const char* end = p + got;
+        for (;;) {
+            const char* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (newline == nullptr) {
+                begun.append(p, end);
+                break;
+            }
+            begun.append(p, newline);
+            if (!begun.empty())
+                get_numbers(s, std::move(begun));
+            begun.clear();
+            p = newline + 1;
+        }
     }
+    if (!begun.empty())
+        get_numbers(s, std::move(begun));
 }
 
 // column_width -- the display width of every column, widening included
@@ -129,63 +211,158 @@ int column_width(const setting& s)
     return s.width + s.extra_width;
 }
 
-// Widths may be far larger than any buffer worth building, so runs of one
-// character go straight to the stream.
-void put_run(char c, int count)
+// A table line is gathered in a buffer and written with one flush at its
+// end. Widths may be far larger than any buffer worth building, so a line
+// that outgrows the buffer is written out in parts.
+struct line_buffer {
+    std::vector<char> text = std::vector<char>(1 << 16);
+    size_t used = 0;
+};
+
+void write_out(line_buffer& line)
 {
-    std::fill_n(std::ostreambuf_iterator<char>(std::cout), count, c);
+    std::cout.write(line.text.data(), static_cast<std::streamsize>(line.used));
+    line.used = 0;
 }
 
-void set_adjustment(setting& s)
+// room -- n more bytes at the end of the line, for the caller to fill;
+// n is at most the buffer's size
+char* room(line_buffer& line, size_t n)
 {
-    std::cout << (s.align == "left" ? std::left : std::right);
+    if (line.text.size() - line.used < n)
+        write_out(line);
+    char* free = line.text.data() + line.used;
+    line.used += n;
+    return free;
 }
 
-// print_roof -- one border line, the row-number column included
+void put_text(line_buffer& line, std::string_view text)
+{
+    std::memcpy(room(line, text.size()), text.data(), text.size());
+}
+
+void put_run(line_buffer& line, char c, int count)
+{
+    while (count > 0) {
+        size_t part = std::min(static_cast<size_t>(count), line.text.size());
+        std::memset(room(line, part), c, part);
+        count -= static_cast<int>(part);
+    }
+}
+
+// put_cell -- a cell of the table: " ", the text padded with spaces to
+// width (in front of it unless left), " |"; a text as wide as the field or
+// wider is written whole
+void put_cell(line_buffer& line, std::string_view text, int width, bool left)
+{
+    size_t field = std::max(text.size(), static_cast<size_t>(width));
+    if (field + 3 > line.text.size()) {
+        int padding = static_cast<int>(field - text.size());
+        put_text(line, " ");
+        put_run(line, ' ', left ? 0 : padding);
+        put_text(line, text);
+        put_run(line, ' ', left ? padding : 0);
+        put_text(line, " |");
+        return;
+    }
+    char* cell = room(line, field + 3);
+    std::memset(cell, ' ', field + 3);
+    std::memcpy(cell + 1 + (left ? 0 : field - text.size()), text.data(), text.size());
+    cell[field + 2] = '|';
+}
+
+void end_line(line_buffer& line)
+{
+    write_out(line);
+    std::cout << std::endl;
+}
+
+// decimal -- the decimal text of a number, '-' in front of a negative one,
+// written into text and returned as a view of it
+std::string_view decimal(std::int64_t number, char (&text)[24])
+{
+    char* p = text + sizeof text;
+    std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0)
+        *--p = '-';
+    return std::string_view(p, static_cast<size_t>(text + sizeof text - p));
+}
+
+bool left_aligned(setting& s)
+{
+    return s.align == "left";
+}
+
+// put_roof -- the border line, the row-number column included, into the
+// buffer
+void put_roof(setting& s, line_buffer& line)
+{
+    put_text(line, "+");
+    for (int i = 0; i < s.columns + 1; ++i) {
+        put_run(line, '-', column_width(s) + 2);
+        put_text(line, "+");
+    }
+}
+
+// print_roof -- one border line
 void print_roof(setting& s)
 {
-    std::cout << "+";
-    for (int i = 0; i < s.columns + 1; ++i) {
-        put_run('-', column_width(s) + 2);
-        std::cout << "+";
-    }
-    std::cout << std::endl;
+    line_buffer line;
+    put_roof(s, line);
+    end_line(line);
 }
 
 // print_ABC -- the header row of column letters and the border under it
 void print_ABC(setting& s)
 {
+    // The corner cell is blank: a bar, cw + 2 spaces and a bar.
     int cw = column_width(s);
-    std::cout << "| " << std::setw(cw + 2) << " |";
-    set_adjustment(s);
+    line_buffer line;
+    put_text(line, "|");
+    put_cell(line, "", cw, false);
     for (int k = 0; k < s.columns; ++k) {
         char letter = static_cast<char>((65 + k % 256) % 256);
-        std::cout << " " << std::setw(cw) << letter << " |";
+        put_cell(line, std::string_view(&letter, 1), cw, left_aligned(s));
     }
-    std::cout << std::endl;
+    end_line(line);
     print_roof(s);
 }
 
 // print_all_vectors -- every row, each followed by a border
 void print_all_vectors(setting& s)
 {
-    // Numbers are padded as text: the stream's own integer padding would
-    // build the whole field on the stack, which a huge width overflows.
     int cw = column_width(s);
+    bool left = left_aligned(s);
+    line_buffer line;
+    char text[24];
+    // Every row is followed by the same border; when it fits in the buffer
+    // it is built once.
+    line_buffer roof;
+    std::int64_t roof_size = 1 + (static_cast<std::int64_t>(s.columns) + 1) * (cw + 3);
+    bool roof_kept = roof_size <= static_cast<std::int64_t>(roof.text.size());
+    if (roof_kept)
+        put_roof(s, roof);
     for (size_t i = 0; i < s.rows.size(); ++i) {
         const std::vector<int>& row = s.rows[i];
-        std::cout << "| " << std::setw(cw) << std::to_string(i + 1) << " |";
-        set_adjustment(s);
+        put_text(line, "|");
+        put_cell(line, decimal(static_cast<std::int64_t>(i + 1), text), cw, left);
         for (size_t j = 0; j < static_cast<size_t>(s.columns); ++j) {
-            std::cout << " ";
             if (j < row.size())
-                std::cout << std::setw(cw) << std::to_string(row[j]);
+                put_cell(line, decimal(row[j], text), cw, left);
             else
-                std::cout << std::setw(cw) << " ";
-            std::cout << " |";
+                put_cell(line, " ", cw, left);
         }
-        std::cout << std::endl;
-        print_roof(s);
+        end_line(line);
+        if (roof_kept) {
+            std::cout.write(roof.text.data(), static_cast<std::streamsize>(roof.used));
+            std::cout << std::endl;
+        } else {
+            print_roof(s);
+        }
     }
 }
 
@@ -201,6 +378,9 @@ int finish(int code)
 
 int main()
 {
+    // Nothing here mixes the C and C++ streams, and unsynchronised streams
+    // read and write in large blocks.
+    std::ios::sync_with_stdio(false);
     setting s;
     get_line(s);
     print_roof(s);

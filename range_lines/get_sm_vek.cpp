@@ -2,11 +2,12 @@
 // per line, a SUM(X:Y) cell prints the sum of columns X to Y collected so far.
 // Prints the numbers of every line.
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <iostream>
-#include <sstream>
-#include <stdexcept>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct setting {
@@ -14,15 +15,52 @@ struct setting {
     int max;
 };
 
-// to_number -- convert a number cell; false when it holds no int
-bool to_number(const std::string& cell, int& value)
+bool is_space(char c)
 {
-    try {
-        value = std::stoi(cell);
-        return true;
-    } catch (const std::exception&) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// to_number -- convert a number cell as std::stoi does in base 10: white
+// space skipped, one optional sign, digits, the rest ignored; false when it
+// holds no int. A NUL ends the text, as it ends a C string: it is neither
+// space nor sign nor digit.
+bool to_number(std::string_view cell, int& value)
+{
+    const char* p = cell.data();
+    const char* end = p + cell.size();
+    while (p < end && is_space(*p))
+        ++p;
+    bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    if (p == end || !is_digit(*p))
         return false;
+    const std::int64_t most = negative ? std::int64_t{1} << 31 : std::numeric_limits<int>::max();
+    std::int64_t magnitude = 0;
+    for (; p < end && is_digit(*p); ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > most)
+            return false;
     }
+    value = static_cast<int>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+// sum_letters -- the two characters of SUM(X:Y), as the scan format
+// "SUM(%c:%c)" takes them from the cell read as a C string; false unless it
+// would store both
+bool sum_letters(std::string_view cell, char& first, char& last)
+{
+    if (cell.size() < 7 || cell[4] == '\0' || cell[5] != ':' || cell[6] == '\0')
+        return false;
+    first = cell[4];
+    last = cell[6];
+    return true;
 }
 
 bool check_range(int value, const setting& s)
@@ -50,14 +88,18 @@ void sum_range(const std::vector<int>& row, char first, char last)
 // drops the rest of the line
 std::vector<int> parse_line(const std::string& line, const setting& s)
 {
-    std::istringstream cells(line);
     std::vector<int> row;
-    std::string cell;
-    while (std::getline(cells, cell, ';')) {
-        if (cell.compare(0, 4, "SUM(") == 0) {
+    std::string_view rest = line;
+    // A ';' ends a cell; the text after the last one is a cell only when it
+    // is not empty.
+    while (!rest.empty()) {
+        size_t end = std::min(rest.find(';'), rest.size());
+        std::string_view cell = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (cell.substr(0, 4) == "SUM(") {
             char first = 0;
             char last = 0;
-            if (std::sscanf(cell.c_str(), "SUM(%c:%c)", &first, &last) == 2)
+            if (sum_letters(cell, first, last))
                 sum_range(row, first, last);
             continue;
         }
@@ -107,6 +149,9 @@ int finish(int code)
 
 int main()
 {
+    // Nothing here mixes the C and C++ streams, and unsynchronised streams
+    // read and write in large blocks.
+    std::ios::sync_with_stdio(false);
     setting s{-99, 100};
     process_input(s);
     return finish(0);
