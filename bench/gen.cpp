@@ -1,0 +1,93 @@
+// gen: writes the benchmark inputs to standard output, the same bytes on
+// every run.
+//   gen rows N    configuration section, then N rows of 9 numbers and a sum
+//   gen data N    the same N rows without the configuration section
+//   gen line N    one line of N cells: 26 zeros, then 0 and SUM(A:Z) alternating
+//   gen lines N   N lines of numbers and range sums
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+struct random_numbers {
+    std::uint64_t state = 88172645463325252ULL;
+    unsigned next(unsigned limit)
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<unsigned>(state % limit);
+    }
+};
+
+// A number of one to three characters.
+std::string small_number(random_numbers& r)
+{
+    if (r.next(10) == 0)
+        return std::to_string(-static_cast<int>(1 + r.next(99)));
+    return std::to_string(r.next(1000));
+}
+
+void rows(long count, bool with_config)
+{
+    random_numbers r;
+    if (with_config)
+        std::fputs("config.width=5\n=\n", stdout);
+    std::string line;
+    for (long i = 0; i < count; ++i) {
+        line.clear();
+        for (int j = 0; j < 9; ++j)
+            line += small_number(r) + ";";
+        line += "SUM(A:I)\n";
+        std::fputs(line.c_str(), stdout);
+    }
+}
+
+void long_line(long cells)
+{
+    std::fputs("=\n", stdout);
+    for (long i = 0; i < cells; ++i) {
+        if (i > 0)
+            std::fputc(';', stdout);
+        std::fputs(i < 26 || i % 2 == 0 ? "0" : "SUM(A:Z)", stdout);
+    }
+    std::fputc('\n', stdout);
+}
+
+void range_lines(long count)
+{
+    random_numbers r;
+    const char* sums[] = {"SUM(A:C)", "SUM(B:D)", "SUM(A:A)", "SUM(C:F)"};
+    std::string line;
+    for (long i = 0; i < count; ++i) {
+        line.clear();
+        for (int j = 0; j < 6; ++j)
+            line += std::to_string(static_cast<int>(r.next(200)) - 99) + ";";
+        line += sums[r.next(4)];
+        line += ";";
+        line += sums[r.next(4)];
+        line += "\n";
+        std::fputs(line.c_str(), stdout);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fputs("usage: gen rows|data|line|lines N\n", stderr);
+        return 2;
+    }
+    long n = std::atol(argv[2]);
+    if (std::strcmp(argv[1], "rows") == 0)
+        rows(n, true);
+    else if (std::strcmp(argv[1], "data") == 0)
+        rows(n, false);
+    else if (std::strcmp(argv[1], "line") == 0)
+        long_line(n);
+    else if (std::strcmp(argv[1], "lines") == 0)
+        range_lines(n);
+    else
+        return 2;
+    return 0;
+}
