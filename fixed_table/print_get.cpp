@@ -342,7 +342,7 @@ void print_all_vectors(setting& s)
     // Every row is followed by the same border; when it fits in the buffer
     // it is built once.
     line_buffer roof;
-    std::int64_t roof_size = 1 + (static_cast<std::int64_t>(s.columns) + 1) * (cw + 3);
+    std::int64_t roof_size = 1 + (static_cast<std::int64_t>(s.columns) + 1) * (static_cast<std::int64_t>(cw) + 3);
     bool roof_kept = roof_size <= static_cast<std::int64_t>(roof.text.size());
     if (roof_kept)
         put_roof(s, roof);
