@@ -247,10 +247,14 @@ void get_line(setting& s)
                 begun.append(p, end);
                 break;
             }
-            begun.append(p, newline);
-            if (!begun.empty())
+            if (begun.empty()) {
+                if (newline > p)
+                    get_numbers(s, std::string(p, newline));
+            } else {
+                begun.append(p, newline);
                 get_numbers(s, std::move(begun));
-            begun.clear();
+                begun.clear();
+            }
             p = newline + 1;
         }
     }
