@@ -184,8 +184,11 @@ void get_line(setting& s)
     std::streambuf* input = std::cin.rdbuf();
     std::vector<char> block(1 << 16);
     std::string begun;
-    std::streamsize got = 0;
-    while ((got = input->sgetn(block.data(), static_cast<std::streamsize>(block.size()))) > 0) {
+    // A block comes back short only when the input has ended; asking again
+    // would wait for a second end of input at a terminal.
+    std::streamsize got = static_cast<std::streamsize>(block.size());
+    while (got == static_cast<std::streamsize>(block.size())) {
+        got = input->sgetn(block.data(), static_cast<std::streamsize>(block.size()));
         const char* p = block.data();
         const char* end = p + got;
         for (;;) {
