@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Runs the programs that read lines on a real terminal: each in a tmux pane
+# of 80x30 characters, typed into with send-keys as a person would and read
+# back with capture-pane. Every prompt must be on the screen while its
+# program waits for input, range_lines must answer each line before the next
+# one is typed, and one Ctrl-D at the start of a line ends the input.
+#   tests/terminal.sh <directory of the programs>
+set -euo pipefail
+bin=$(cd "$1" && pwd)
+
+if ! command -v tmux >/dev/null; then
+    echo "tmux is not installed (apt-get install tmux)" >&2
+    exit 1
+fi
+
+export TERM=xterm LC_ALL=C.UTF-8
+server=cell-tables-terminal-$$
+term() { tmux -L "$server" -f /dev/null "$@"; }
+
+# The session keeps an idle window; a program's pane stays, without a
+# message, after the program has ended, so that its screen can still be read.
+term new-session -d -s test -x 80 -y 30 -n idle 'exec cat' \; \
+    set-option -g remain-on-exit on \; set-option -g remain-on-exit-format '' \; \
+    set-option -g default-shell /bin/sh
+socket=$(term display-message -p '#{socket_path}')
+work=$(mktemp -d)
+trap 'term kill-server 2>/dev/null || true; rm -rf "$socket" "$work"' EXIT
+
+# Each program runs under a shell of the pane that writes its exit status to
+# <program>.status in $work: tmux does not always learn the status of a pane.
+program=
+start() {
+    program=$1
+    term new-window -d -t test: -n "$program" \
+        "$(printf %q "$bin/$program"); echo \$? >$(printf %q "$work/$program.status")"
+}
+
+type_line() {
+    if [ -n "$1" ]; then
+        term send-keys -t "test:$program" -l "$1"
+    fi
+    term send-keys -t "test:$program" Enter
+}
+
+end_input() { term send-keys -t "test:$program" C-d; }
+
+# The lines given, one per argument, as capture-pane shows them.
+lines() { printf '%s\n' "$@"; }
+
+# The whole transcript of the pane without its trailing empty lines; the
+# terminal drops the blanks at the ends of lines.
+screen() { term capture-pane -p -S - -t "test:$program"; }
+
+# True while the program, the child of the pane's shell, is blocked in
+# read(2) on its standard input.
+reading() {
+    local shell pid call fd
+    shell=$(term display-message -p -t "test:$program" '#{pane_pid}')
+    pid=$(<"/proc/$shell/task/$shell/children") || return 1
+    pid=${pid%% *}
+    [ -n "$pid" ] || return 1
+    read -r call fd _ <"/proc/$pid/syscall" || return 1
+    [ "$call $fd" = "0 0x0" ]
+}
+
+ended() { [ -s "$work/$program.status" ]; }
+
+# Polls until the command succeeds, for at most ten seconds.
+poll() {
+    local deadline=$((SECONDS + 10))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.02
+    done
+}
+
+fail() {
+    local state=
+    if reading; then
+        state=" (it waits for input)"
+    fi
+    echo "$program: $1$state; the screen, expected and seen:" >&2
+    diff -u --label expected --label seen <(echo "$expected") <(echo "$(screen)") >&2 || true
+    exit 1
+}
+
+# Nothing more can appear while the program waits, so a screen seen during
+# the wait was written before it.
+waiting_with() { reading && [ "$(screen)" = "$expected" ]; }
+expect_waiting() {
+    expected=$1
+    poll waiting_with || fail "not waiting for input with the expected screen"
+}
+
+ended_with() { ended && [ "$(screen)" = "$expected" ]; }
+expect_end() {
+    local status
+    expected=$2
+    poll ended_with || fail "not ended with the expected screen"
+    status=$(<"$work/$program.status")
+    [ "$status" = "$1" ] || fail "ended with status '$status' instead of $1"
+}
+
+start range_lines
+shown=$(lines '入力してください (SUM(A:C) 形式も可):')
+expect_waiting "$shown"
+type_line '1;2;3;SUM(A:C)'
+shown=$(lines "$shown" '1;2;3;SUM(A:C)' 'SUM(A:C) = 6' '受け取った数値: 1 2 3')
+expect_waiting "$shown"
+type_line ''
+type_line 'SUM(A:B);5'
+shown=$(lines "$shown" '' 'SUM(A:B);5' '範囲が不正です' '受け取った数値: 5')
+expect_waiting "$shown"
+type_line '7;200;SUM(A:A)'
+shown=$(lines "$shown" '7;200;SUM(A:A)' 'Out of Range: 200')
+expect_waiting "$shown"
+end_input
+expect_end 0 "$shown"
+
+start fixed_table
+expect_waiting 'zadejte cislo'
+type_line '12345;123456'
+expect_waiting "$(lines 'zadejte cislo' '12345;123456')"
+type_line '1;2;SUM(A:B)'
+type_line '7'
+expect_waiting "$(lines 'zadejte cislo' '12345;123456' '1;2;SUM(A:B)' '7')"
+end_input
+expect_end 0 "$(lines 'zadejte cislo' '12345;123456' '1;2;SUM(A:B)' '7' \
+    '+----------+----------+----------+----------+' \
+    '|          | A        | B        | C        |' \
+    '+----------+----------+----------+----------+' \
+    '| 1        | 12345    | 123456   |          |' \
+    '+----------+----------+----------+----------+' \
+    '| 2        | 1        | 2        | 3        |' \
+    '+----------+----------+----------+----------+' \
+    '| 3        | 7        |          |          |' \
+    '+----------+----------+----------+----------+')"
+
+# config_table writes nothing before it has read all of its input.
+start config_table
+expect_waiting ''
+type_line 'config.max=500'
+type_line '='
+type_line '1;2;SUM(A:B)'
+expect_waiting "$(lines 'config.max=500' '=' '1;2;SUM(A:B)')"
+end_input
+expect_end 0 "$(lines 'config.max=500' '=' '1;2;SUM(A:B)' \
+    'config.min=-2147483648' 'config.max=500' 'config.width=3' 'config.align=left' '' \
+    '+-----+-----+-----+-----+' \
+    '|     | A   | B   | C   |' \
+    '+-----+-----+-----+-----+' \
+    '| 1   | 1   | 2   | 3   |' \
+    '+-----+-----+-----+-----+')"
+
+start sum_line
+expect_waiting 'zadejte cisla:'
+type_line '10;20;SUM(A:C);5'
+expect_end 0 "$(lines 'zadejte cisla: 10;20;SUM(A:C);5' '2' '10 20 30 5')"
+
+start config_line
+expect_waiting 'start configration'
+type_line 'config.min=-5 config.max=100 config.width=4 config.align=right'
+shown=$(lines 'start configration' 'config.min=-5 config.max=100 config.width=4 config.align=right' \
+    'zadejte cisla')
+expect_waiting "$shown"
+type_line '1 2 x 3 SUM(A:C) 4'
+expect_end 0 "$(lines "$shown" '1 2 x 3 SUM(A:C) 4' '-5 100 4 right' '1 2 3')"
+
+start class_demo
+shown=$(lines 'Hodnota a = 7' 'Hodnota f = 9.15' 'zavolan destruktor' 'Hello KDX')
+expect_waiting "$(lines "$shown" 'zadej promenno a =')"
+type_line '5'
+expect_end 0 "$(lines "$shown" 'zadej promenno a = 5' 'okey' 'prommena a = 5' \
+    '-------T1---------' 'Hodnota a = 60' 'Hodnota f = 0' \
+    '-------T2---------' 'Hodnota a = 14' 'Hodnota f = 0' \
+    '-------T3---------' 'Hodnota a = 0' 'Hodnota f = 3.14' \
+    '-------T4---------' 'Hodnota a = 22' 'Hodnota f = 3.14' \
+    'zavolan destruktor' 'zavolan destruktor' 'zavolan destruktor' 'zavolan destruktor')"
