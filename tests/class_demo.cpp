@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 // Everything up to and including the prompt: the heap object is made,
 // printed and deleted before the read.
 const std::string before_read =
@@ -49,8 +51,18 @@ std::vector<Case> cases()
         {"white_space_only", " \n\t", before_read, cannot_read, 100},
         {"beyond_int", "2147483648\n", before_read, cannot_read, 100},
 
+        // Hostile input: line ends, NUL and high bytes, numbers past 32 and 64 bits.
+        {"crlf", "5\r\n", full_run(true, "5"), "", 0},
+        {"int_max", "2147483647", full_run(false, "2147483647"), "", 0},
+        {"nul_after_number", "5\0"s, full_run(true, "5"), "", 0},
+        {"nul_before_number", "\0" "5"s, before_read, cannot_read, 100},
+        {"high_byte", "\xff" "5\n", before_read, cannot_read, 100},
+        {"below_int", "-2147483649\n", before_read, cannot_read, 100},
+        {"past_64_bits", "99999999999999999999\n", before_read, cannot_read, 100},
+
         // Standard output that cannot be written.
         {"output_unwritable", "5\n", "", "Output could not be written\n", 1, Output::full},
+        {"output_closed", "5\n", "", "Output could not be written\n", 1, Output::closed},
         {"failed_read_keeps_its_code_when_output_unwritable", "abc", "", "nepodarilo se nacist promennou a \n", 100, Output::full},
     };
 }

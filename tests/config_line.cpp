@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string prompts = "start configration\nzadejte cisla\n";
 
 // A run whose configuration line is config and whose number line is numbers,
@@ -52,11 +54,39 @@ std::vector<Case> cases()
         run("only_exact_sum_token_ends_numbers", "", "1 SUM(A:C)x 2 SUM(A:C) 3", "0 0 2 left", "1 2 "),
         run("sum_token_first", "", "SUM(A:C) 1", "0 0 2 left", ""),
 
+        // Hostile input: line ends, NUL and high bytes, numbers past 64 bits.
+        run("crlf_lines", "config.width=5\r", "1 2\r", "0 0 5 left", "1 2 "),
+        // A NUL is no white space: it stays in a word and ends a number.
+        run("nul_and_high_bytes", "config.align=\xc3\xa9\0x config.width=4\0 9"s, "1\0 \xff" "5 7\xc3\xa9 \0" "8"s,
+            "0 0 4 \xc3\xa9\0x"s, "1 7 "),
+        run("past_64_bits", "config.max=99999999999999999999 config.min=-99999999999999999999",
+            "18446744073709551616 -99999999999999999999 5", "-2147483648 2147483647 2 left", "5 "),
+
         // Standard output that cannot be written.
         {"output_unwritable", "", "", "Output could not be written\n", 1, Output::full},
+        {"output_closed", "", "", "Output could not be written\n", 1, Output::closed},
     };
+}
+
+// A number line of a million tokens.
+Case million_tokens()
+{
+    std::string line;
+    std::string kept;
+    for (int k = 0; k < 1000000; ++k) {
+        std::string number = std::to_string(k % 2001 - 1000);
+        line += number + (k % 7 == 0 ? "\t" : " ");
+        kept += number + " ";
+    }
+    return run("million_tokens", "config.width=5", line, "0 0 5 left", kept);
+}
+
+std::vector<LargeCase> large_cases()
+{
+    return {{"million_tokens", million_tokens}};
 }
 
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(config_line, Program, testing::ValuesIn(cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(config_line, LargeProgram, testing::ValuesIn(large_cases()), large_case_name);

@@ -1,8 +1,11 @@
 #include "harness.h"
 
+#include <string>
 #include <vector>
 
 namespace {
+
+using namespace std::string_literals;
 
 // The configuration echo of a run that changes nothing.
 const std::string echo =
@@ -63,6 +66,133 @@ Case column_27_is_bracket()
     std::string row = "| 1   |" + repeat(" 0   |", 27) + "\n";
     return {"column_27_is_bracket", "=\n0" + repeat(";0", 26) + "\n",
             echo + border + header + border + row + border, "", 0};
+}
+
+// The letter of column k: the codes run on past 'Z' through every byte.
+char letter(size_t k)
+{
+    return static_cast<char>((65 + k) % 256);
+}
+
+// text in a field of width, padded behind it (left) or in front (right),
+// never cut
+std::string field(const std::string& text, int width, bool left = true)
+{
+    size_t fill = text.size() < static_cast<size_t>(width) ? width - text.size() : 0;
+    return left ? text + std::string(fill, ' ') : std::string(fill, ' ') + text;
+}
+
+// The table part of the output, with header row and row numbers, built row
+// by row with plain string operations.
+struct Table {
+    int width;
+    size_t columns;
+    bool left;
+    std::string border;
+    std::string text;
+    size_t rows = 0;
+
+    Table(int width, size_t columns, bool left = true) : width(width), columns(columns), left(left)
+    {
+        border = "+";
+        for (size_t k = 0; k <= columns; ++k)
+            border += std::string(width + 2, '-') + "+";
+        border += "\n";
+        text = border + "|" + std::string(width + 2, ' ') + "|";
+        for (size_t k = 0; k < columns; ++k)
+            text += " " + field(std::string(1, letter(k)), width, left) + " |";
+        text += "\n" + border;
+    }
+
+    void row(const std::vector<std::string>& cells)
+    {
+        text += "| " + field(std::to_string(++rows), width, left) + " |";
+        for (size_t k = 0; k < columns; ++k)
+            text += " " + field(k < cells.size() ? cells[k] : " ", width, left) + " |";
+        text += "\n" + border;
+    }
+};
+
+// One line of a million cells: numbers, and sums of the first cell between
+// them.
+Case million_cells()
+{
+    const size_t count = 1000000;
+    std::string line;
+    std::vector<std::string> cells;
+    for (size_t k = 0; k < count; ++k) {
+        std::string cell = k % 2 == 0 ? std::to_string(static_cast<int>(k % 1099) - 99) : "SUM(A:A)";
+        line += cell + (k + 1 < count ? ";" : "\n");
+        cells.push_back(k % 2 == 0 ? cell : "-99");
+    }
+    Table table(3, count);
+    table.row(cells);
+    return {"million_cells", "=\n" + line, echo + table.text, "", 0};
+}
+
+// A million rows of two or three cells; the row numbers outgrow the cells.
+Case million_rows()
+{
+    const int count = 1000000;
+    std::string input = "=\n";
+    Table table(3, 3);
+    for (int i = 0; i < count; ++i) {
+        std::string a = std::to_string(i % 1000);
+        std::string b = std::to_string(-(i % 100));
+        if (i % 3 == 0) {
+            input += a + ";" + b + ";SUM(A:B)\n";
+            table.row({a, b, std::to_string(i % 1000 - i % 100)});
+        } else {
+            input += a + ";" + b + "\n";
+            table.row({a, b});
+        }
+    }
+    return {"million_rows", input, echo + table.text, "", 0};
+}
+
+// 2,000 columns, right-aligned, in a long and a short row.
+Case two_thousand_columns()
+{
+    const size_t count = 2000;
+    std::string line = "1";
+    for (size_t k = 1; k < count; ++k)
+        line += ";" + std::to_string(k % 100);
+    Table table(2, count, false);
+    std::vector<std::string> cells = {"1"};
+    for (size_t k = 1; k < count; ++k)
+        cells.push_back(std::to_string(k % 100));
+    table.row(cells);
+    table.row({"7"});
+    return {"two_thousand_columns",
+            "config.width=2\nconfig.align=right\n=\n" + line + "\n7\n",
+            "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=2\nconfig.align=right\n\n" +
+                table.text,
+            "", 0};
+}
+
+// A width of millions: the fields are written out in full.
+Case width_of_millions()
+{
+    Table table(3000000, 2);
+    table.row({"-2147483648", "2147483647"});
+    return {"width_of_millions",
+            "config.width=3000000\n=\n-2147483648;2147483647\n",
+            echo_width("3000000") + table.text, "", 0};
+}
+
+// The input the fuzzer reported as a hang, with its config.width of
+// 2147483645 cut to 1000: a few bytes that ask for gigabytes of table.
+Case fuzzer_wide_table()
+{
+    std::string input = "config.width=1000\ncoconfig.align=Left\n=\n9=\n"
+                        "1\0321;2;SUM(A: B):::CQ2\000\377\177\000\000B:C)\n5;7;SUM(A:A)\n1;2"s +
+                        std::string(16, '\2') + "\000\001\000\000"s + std::string(6, '\2') +
+                        ":B)N(C\n2;2;SUM(A:B\n1;2;SUM(A:\265)xy";
+    Table table(1000, 3);
+    for (const std::vector<std::string>& row : std::vector<std::vector<std::string>>{
+             {"9"}, {"1", "2", "0"}, {"5", "7", "5"}, {"1", "2"}, {"2", "2", "4"}, {"1", "2", "0"}})
+        table.row(row);
+    return {"fuzzer_wide_table", input, echo_width("1000") + table.text, "", 0};
 }
 
 std::vector<Case> cases()
@@ -136,6 +266,12 @@ std::vector<Case> cases()
          invalid_input, 101},
         {"stretch_raise_beyond_limit", "config.width=2147483645\nconfig.stretch=1\n=\n", "",
          invalid_configuration, 102},
+        // Found by the fuzzer: the widest width without a border segment to draw.
+        {"width_at_limit_without_segments",
+         "config.width=2147483645\nconfig.header=0\n=\n",
+         "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=2147483645\n"
+         "config.align=left\nconfig.header=0\n\n+\n",
+         "", 0},
 
         // Worked examples of the table.
         {"sum_and_short_row",
@@ -282,15 +418,87 @@ std::vector<Case> cases()
          "| 2 |  |  |\n+--+--+--+\n",
          "", 0},
 
+        // Hostile input: line ends, NUL and high bytes, numbers past 32 and 64 bits.
+        {"data_line_without_newline",
+         "=\n1;2",
+         echo + "+-----+-----+-----+\n|     | A   | B   |\n+-----+-----+-----+\n"
+                "| 1   | 1   | 2   |\n+-----+-----+-----+\n",
+         "", 0},
+        {"crlf_values_and_rows",
+         "config.width=4\r\nconfig.align=right\r\n=\n5;SUM(A:A)\r\n",
+         "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=4\nconfig.align=right\n\n"
+         "+------+------+------+\n|      |    A |    B |\n+------+------+------+\n"
+         "|    1 |    5 |    5 |\n+------+------+------+\n",
+         "", 0},
+        {"crlf_everywhere_hides_the_marker", "config.width=4\r\n=\r\n1\r\n", "", no_end, 105},
+        // A NUL ends a value as it ends a C string; a word keeps it.
+        {"nul_and_high_bytes_in_values",
+         "config.align=\xc3\xa9\0x\nconfig.width=2\0 9\nconfig.min\0=5\n=\n1\0x;2\xff;SUM(A:\xff)\n"s,
+         "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=2\nconfig.align=\xc3\xa9\0x\n\n"
+         "+----+----+----+----+\n|    |  A |  B |  C |\n+----+----+----+----+\n"
+         "|  1 |  1 |  2 |  0 |\n+----+----+----+----+\n"s,
+         "", 0},
+        {"nul_before_digits", "=\n1;\0" "1\n"s, "", invalid_input, 101},
+        {"high_bytes_only", "=\n\xc3\xa9\n", "", invalid_input, 101},
+        {"nul_inside_sum", "=\n1;SUM(A\0:A)\n"s, "", invalid_input, 101},
+        {"high_byte_sum_letter_counts_negative", "=\n1;SUM(\xff:A)\n", "", invalid_input, 101},
+        {"int_limits_accepted",
+         "config.width=11\n=\n-2147483648;2147483647\n",
+         echo_width("11") +
+             "+-------------+-------------+-------------+\n"
+             "|             | A           | B           |\n"
+             "+-------------+-------------+-------------+\n"
+             "| 1           | -2147483648 | 2147483647  |\n"
+             "+-------------+-------------+-------------+\n",
+         "", 0},
+        {"just_past_int_max", "config.width=11\n=\n2147483648\n", "", invalid_input, 101},
+        {"just_past_int_min", "config.width=11\n=\n-2147483649\n", "", invalid_input, 101},
+        {"past_64_bits", "config.width=11\n=\n18446744073709551616\n", "", invalid_input, 101},
+        {"past_64_bits_negative", "config.width=11\n=\n-99999999999999999999\n", "", invalid_input, 101},
+        {"configuration_past_64_bits_is_clamped",
+         "config.max=99999999999999999999\nconfig.min=-99999999999999999999\n"
+         "config.stretch=99999999999999999999\nconfig.header=-99999999999999999999\n=\n1234\n",
+         "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=3\nconfig.align=left\n"
+         "config.stretch=2147483647\nconfig.header=-2147483648\n\n"
+         "+-----+-----+\n|     | A   |\n+-----+-----+\n| 1   | 1234 |\n+-----+-----+\n",
+         "", 0},
+        {"width_past_64_bits", "config.width=18446744073709551617\n=\n", "", invalid_configuration, 102},
+        {"sum_chain_past_int_max", "config.width=11\n=\n1073741824;SUM(A:A);SUM(A:B)\n", "", invalid_input,
+         101},
+        {"sum_chain_to_int_min",
+         "config.width=11\n=\n-1073741824;SUM(A:A);SUM(A:B)\n",
+         echo_width("11") +
+             "+-------------+-------------+-------------+-------------+\n"
+             "|             | A           | B           | C           |\n"
+             "+-------------+-------------+-------------+-------------+\n"
+             "| 1           | -1073741824 | -1073741824 | -2147483648 |\n"
+             "+-------------+-------------+-------------+-------------+\n",
+         "", 0},
+        {"sum_chain_past_int_min", "config.width=11\n=\n-1073741824;SUM(A:A);SUM(A:B);SUM(A:A)\n"
+         "-1073741825;SUM(A:A);SUM(A:B)\n", "", invalid_input, 101},
+
         // Standard output that cannot be written.
         {"output_unwritable", "=\n1\n", "", "Output could not be written\n", 1, Output::full},
+        {"output_closed", "=\n1\n", "", "Output could not be written\n", 1, Output::closed},
         {"refusal_keeps_its_code_when_output_unwritable", "=\nx\n", "", invalid_input, 101, Output::full},
     };
     all.push_back(row_number_wider_than_width());
     all.push_back(column_27_is_bracket());
+    all.push_back(two_thousand_columns());
+    all.push_back(fuzzer_wide_table());
     return all;
+}
+
+std::vector<LargeCase> large_cases()
+{
+    return {
+        {"million_cells", million_cells},
+        {"million_rows", million_rows},
+        {"width_of_millions", width_of_millions},
+    };
 }
 
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(config_table, Program, testing::ValuesIn(cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(config_table, LargeProgram, testing::ValuesIn(large_cases()), large_case_name);

@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string greeting =
     "Hello kdx!\n"
     "Hodnota pi =              3.14159\n";
@@ -37,8 +39,18 @@ std::vector<Case> cases()
         {"second_beyond_int_is_clamped", "1 99999999999 9\n",
          greeting + first_read("1") + echo("2147483647", "0"), "", 0},
 
+        // Hostile input: line ends, NUL and high bytes, numbers past 64 bits.
+        {"crlf_lines", "7\r\n8\r\n9\r\n", greeting + first_read("7") + echo("8", "9"), "", 0},
+        // A NUL is no white space: the second read stops at it.
+        {"nul_after_first", "7\0 8 9"s, greeting + first_read("7") + echo("0", "0"), "", 0},
+        {"high_byte_first", "\xff 8 9\n", greeting + echo("0", "0"), not_read, 0},
+        {"third_past_64_bits_is_clamped", "1 2 -99999999999999999999\n",
+         greeting + first_read("1") + echo("2", "-2147483648"), "", 0},
+        {"first_past_64_bits", "18446744073709551616 8 9\n", greeting + echo("0", "0"), not_read, 0},
+
         // Standard output that cannot be written.
         {"output_unwritable", "7 8 9\n", "", "Output could not be written\n", 1, Output::full},
+        {"output_closed", "7 8 9\n", "", "Output could not be written\n", 1, Output::closed},
     };
 }
 

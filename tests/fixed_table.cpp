@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string prompt = "zadejte cislo\n";
 const std::string out_of_range = "Out of Range\n";
 const std::string invalid_input = "Invalid input\n";
@@ -25,24 +27,43 @@ std::string field(const std::string& text, int width)
     return fill > 0 ? text + std::string(fill, ' ') : text;
 }
 
-// The table after the prompt, for cells of column width cw.
+// The table part of the output for cells of column width cw, built row by
+// row; the column letters run on past 'Z' through every byte.
+struct Table {
+    int cw;
+    size_t columns;
+    std::string border;
+    std::string text;
+    size_t rows = 0;
+
+    Table(int cw, size_t columns) : cw(cw), columns(columns)
+    {
+        border = "+" + repeat(std::string(cw + 2, '-') + "+", static_cast<int>(columns) + 1) + "\n";
+        text = border + "|" + std::string(cw + 2, ' ') + "|";
+        for (size_t k = 0; k < columns; ++k)
+            text += " " + field(std::string(1, static_cast<char>((65 + k) % 256)), cw) + " |";
+        text += "\n" + border;
+    }
+
+    void row(const std::vector<std::string>& cells)
+    {
+        text += "| " + field(std::to_string(++rows), cw) + " |";
+        for (size_t k = 0; k < columns; ++k)
+            text += " " + field(k < cells.size() ? cells[k] : " ", cw) + " |";
+        text += "\n" + border;
+    }
+};
+
+// The prompt and the table, for cells of column width cw.
 std::string table(int cw, const std::vector<std::vector<std::string>>& rows)
 {
     size_t columns = 0;
     for (const auto& row : rows)
         columns = std::max(columns, row.size());
-    std::string border = "+" + repeat(std::string(cw + 2, '-') + "+", static_cast<int>(columns) + 1) + "\n";
-    std::string all = prompt + border + "|" + std::string(cw + 2, ' ') + "|";
-    for (size_t k = 0; k < columns; ++k)
-        all += " " + field(std::string(1, static_cast<char>('A' + k)), cw) + " |";
-    all += "\n" + border;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        all += "| " + field(std::to_string(i + 1), cw) + " |";
-        for (size_t k = 0; k < columns; ++k)
-            all += " " + field(k < rows[i].size() ? rows[i][k] : " ", cw) + " |";
-        all += "\n" + border;
-    }
-    return all;
+    Table all(cw, columns);
+    for (const auto& row : rows)
+        all.row(row);
+    return prompt + all.text;
 }
 
 Case widening_accumulates_over_lines()
@@ -87,6 +108,69 @@ Case exact_sum_counts(const std::string& name, int positives, const std::string&
         row.push_back("98888999");
     row.push_back(total);
     return {name, line + "\n", table(3 + 5 + 5 * positives, {row}), "", 0};
+}
+
+// One line of a million cells; with sums, every other cell adds the first.
+Case million_cells(const std::string& name, bool sums)
+{
+    const size_t count = 1000000;
+    std::string line;
+    std::vector<std::string> cells;
+    for (size_t k = 0; k < count; ++k) {
+        bool sum = sums && k % 2 == 1;
+        std::string cell = sum ? "SUM(A:A)" : std::to_string(static_cast<int>(k % 1099) - 99);
+        line += cell + (k + 1 < count ? ";" : "\n");
+        cells.push_back(sum ? "-99" : cell);
+    }
+    Table all(3, count);
+    all.row(cells);
+    return {name, line, prompt + all.text, "", 0};
+}
+
+// A million rows of one to three cells; the row numbers outgrow the cells.
+Case million_rows()
+{
+    const int count = 1000000;
+    std::string input;
+    Table all(3, 3);
+    for (int i = 0; i < count; ++i) {
+        std::string a = std::to_string(i % 1000 - 99);
+        switch (i % 3) {
+        case 0:
+            input += a + "\n";
+            all.row({a});
+            break;
+        case 1:
+            input += a + ";SUM(A:A)\n";
+            all.row({a, a});
+            break;
+        default:
+            input += a + ";7;SUM(A:B)\n";
+            all.row({a, "7", std::to_string(i % 1000 - 92)});
+        }
+    }
+    return {"million_rows", input, prompt + all.text, "", 0};
+}
+
+// 2,000 columns in a long and a short row.
+Case two_thousand_columns()
+{
+    std::string line = "1";
+    std::vector<std::string> cells = {"1"};
+    for (int k = 1; k < 2000; ++k) {
+        line += ";" + std::to_string(k % 100);
+        cells.push_back(std::to_string(k % 100));
+    }
+    return {"two_thousand_columns", line + "\n7\n", table(3, {cells, {"7"}}), "", 0};
+}
+
+std::vector<LargeCase> large_cases()
+{
+    return {
+        {"million_cells", [] { return million_cells("million_cells", false); }},
+        {"million_cells_with_sums", [] { return million_cells("million_cells_with_sums", true); }},
+        {"million_rows", million_rows},
+    };
 }
 
 std::vector<Case> cases()
@@ -158,8 +242,16 @@ std::vector<Case> cases()
         {"int_max_is_out_of_range", "2147483647\n", prompt + out_of_range, "", 100},
         {"no_table_after_accepted_lines", "1\n2\n3;98889000;x\n", prompt + out_of_range, "", 100},
 
+        // Hostile input: line ends, NUL and high bytes, numbers past 32 and 64 bits.
+        {"crlf_rows", "1;SUM(A:A)\r\n2\r\n", table(3, {{"1", "1"}, {"2"}}), "", 0},
+        // A NUL ends a cell's number as it ends a C string.
+        {"nul_and_high_bytes_after_numbers", "1\0x;2\xff;SUM(A:\xff)\n"s, table(3, {{"1", "2", "0"}}), "",
+         0},
+        {"int_min_is_out_of_range", "-2147483648\n", prompt + out_of_range, "", 100},
+
         // Standard output that cannot be written.
         {"output_unwritable", "1\n", "", "Output could not be written\n", 1, Output::full},
+        {"output_closed", "1\n", "", "Output could not be written\n", 1, Output::closed},
         {"out_of_range_keeps_its_code_when_output_unwritable", "99999999\n", "", "", 100, Output::full},
     };
 
@@ -181,6 +273,12 @@ std::vector<Case> cases()
         {"beyond_int", "3000000000"},
         {"below_int", "-2147483649"},
         {"refused_line_after_accepted_ones", "1\n2\nx"},
+        {"nul_before_digits", "1;\0" "1"s},
+        {"high_bytes_only", "\xc3\xa9"},
+        {"nul_inside_sum", "1;SUM(A\0:A)"s},
+        {"high_byte_sum_letter_counts_negative", "1;SUM(\xff:A)"},
+        {"past_64_bits", "18446744073709551616"},
+        {"past_64_bits_negative", "-99999999999999999999"},
     };
     for (const auto& c : invalid)
         all.push_back({c[0], c[1] + "\n", prompt, invalid_input, 101});
@@ -188,9 +286,11 @@ std::vector<Case> cases()
     all.push_back(widening_accumulates_over_lines());
     all.push_back(row_number_wider_than_column());
     all.push_back(column_27_is_bracket());
+    all.push_back(two_thousand_columns());
     return all;
 }
 
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(fixed_table, Program, testing::ValuesIn(cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(fixed_table, LargeProgram, testing::ValuesIn(large_cases()), large_case_name);

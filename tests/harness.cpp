@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -66,11 +69,14 @@ bool exchange(Pipe& in, Pipe& out, Pipe& err, const std::string& input, Result& 
 }
 
 // Shows a text with its invisible bytes spelled out: every line ends in '$',
-// control bytes appear as \xNN, so trailing spaces and CRs can be seen.
-std::string visible(const std::string& text, size_t first_line, size_t last_line)
+// control bytes appear as \xNN, so trailing spaces and CRs can be seen. Of a
+// long line only the bytes from column on are shown, 160 at most.
+std::string visible(const std::string& text, size_t first_line, size_t last_line, size_t column = 0)
 {
+    const size_t shown_width = 160;
     std::ostringstream shown;
     size_t line = 1;
+    size_t at = 0;  // column within the line
     bool at_start = true;
     for (size_t i = 0; i < text.size() && line <= last_line; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -79,13 +85,19 @@ std::string visible(const std::string& text, size_t first_line, size_t last_line
             continue;
         }
         if (at_start) {
-            shown << "    " << line << ": ";
+            shown << "    " << line << ": " << (column > 0 ? "..." : "");
             at_start = false;
         }
         if (c == '\n') {
-            shown << "$\n";
+            shown << (at > column + shown_width ? "...(" + std::to_string(at) + " bytes)" : "") << "$\n";
             ++line;
+            at = 0;
             at_start = true;
+            continue;
+        }
+        ++at;
+        if (at <= column || at > column + shown_width) {
+            continue;
         } else if (c < 0x20 || c == 0x7f) {
             static const char hex[] = "0123456789abcdef";
             shown << "\\x" << hex[c >> 4] << hex[c & 15];
@@ -103,13 +115,16 @@ std::string difference(const char* stream, const std::string& expected, const st
     auto parts = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
     size_t offset = static_cast<size_t>(parts.first - expected.begin());
     size_t line = 1 + static_cast<size_t>(std::count(expected.begin(), parts.first, '\n'));
+    size_t line_end = offset == 0 ? std::string::npos : expected.rfind('\n', offset - 1);
+    size_t column = offset - (line_end == std::string::npos ? 0 : line_end + 1);
+    column = column > 100 ? column - 40 : 0;  // where a long line is shown from
     size_t first = line > 3 ? line - 3 : 1;
     size_t last = line + 3;
     std::ostringstream report;
     report << stream << " differs at byte " << offset << " (line " << line << "); "
            << "expected " << expected.size() << " bytes, got " << actual.size() << "\n"
-           << "  expected:\n" << visible(expected, first, last)
-           << "  actual:\n" << visible(actual, first, last);
+           << "  expected:\n" << visible(expected, first, last, column)
+           << "  actual:\n" << visible(actual, first, last, column);
     return report.str();
 }
 
@@ -128,6 +143,8 @@ Result run_program(const std::string& program, const std::string& input, Output 
     posix_spawn_file_actions_adddup2(&actions, in.fd[0], 0);
     if (output == Output::full)
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    else if (output == Output::closed)
+        posix_spawn_file_actions_addclose(&actions, 1);
     else
         posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err.fd[1], 2);
@@ -176,12 +193,47 @@ std::string case_name(const testing::TestParamInfo<Case>& info)
     return info.param.name;
 }
 
-TEST_P(Program, Case)
+namespace {
+
+// With CASE_INPUT_DIR set, every case's standard input is also written to
+// <dir>/<program>/<case name>, where the fuzzers take their seeds from.
+void save_input(const Case& c)
 {
-    const Case& c = GetParam();
+    const char* dir = std::getenv("CASE_INPUT_DIR");
+    if (dir == nullptr || *dir == '\0')
+        return;
+    std::filesystem::path where = std::filesystem::path(dir) / std::filesystem::path(PROGRAM_PATH).filename();
+    std::filesystem::create_directories(where);
+    std::ofstream file(where / c.name, std::ios::binary);
+    file.write(c.input.data(), static_cast<std::streamsize>(c.input.size()));
+}
+
+void check(const Case& c)
+{
+    save_input(c);
     Result r = run_program(PROGRAM_PATH, c.input, c.output);
     ASSERT_EQ(r.failure, "") << "stderr:\n" << visible(r.err, 1, 20);
     EXPECT_TRUE(r.out == c.out) << difference("stdout", c.out, r.out);
     EXPECT_TRUE(r.err == c.err) << difference("stderr", c.err, r.err);
     EXPECT_EQ(r.code, c.code) << "exit code";
+}
+
+}  // namespace
+
+std::string large_case_name(const testing::TestParamInfo<LargeCase>& info)
+{
+    return info.param.name;
+}
+
+TEST_P(Program, Case)
+{
+    check(GetParam());
+}
+
+// Most tables have no large cases.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LargeProgram);
+
+TEST_P(LargeProgram, Case)
+{
+    check(GetParam().make());
 }

@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
-// Where the program's standard output goes: a pipe that the case reads, or
-// /dev/full, where every write fails.
-enum class Output { pipe, full };
+// Where the program's standard output goes: a pipe that the case reads,
+// /dev/full, where every write fails, or nowhere: closed.
+enum class Output { pipe, full, closed };
 
 struct Case {
     std::string name;   // letters, digits and '_' only: it names the test
@@ -39,3 +40,17 @@ Result run_program(const std::string& program, const std::string& input, Output 
 class Program : public testing::TestWithParam<Case> {};
 
 std::string case_name(const testing::TestParamInfo<Case>& info);
+
+// A case whose input or output is too large to build for every test of its
+// table: it is made only when it runs. Instantiated with
+//   INSTANTIATE_TEST_SUITE_P(name, LargeProgram, testing::ValuesIn(cases), large_case_name);
+struct LargeCase {
+    std::string name;
+    std::function<Case()> make;
+};
+
+inline void PrintTo(const LargeCase& c, std::ostream* os) { *os << c.name; }
+
+class LargeProgram : public testing::TestWithParam<LargeCase> {};
+
+std::string large_case_name(const testing::TestParamInfo<LargeCase>& info);

@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 Case distance(const std::string& name, const std::string& input, const std::string& result)
 {
     return {name, input, "zadejte dve pismeno\n" + result + "\n", "", 0};
@@ -29,8 +31,14 @@ std::vector<Case> cases()
         distance("single_character_then_white_space", "a \n", "-97"),
         distance("white_space_only", "  \n", "-32"),
 
+        // Hostile input: line ends, NUL bytes.
+        distance("crlf_between", "a\r\nc\r\n", "2"),
+        distance("nul_first", "\0a"s, "97"),
+        distance("nul_second", "\xff\0"s, "1"),
+
         // Standard output that cannot be written.
         {"output_unwritable", "a c\n", "", "Output could not be written\n", 1, Output::full},
+        {"output_closed", "a c\n", "", "Output could not be written\n", 1, Output::closed},
     };
 }
 

@@ -18,6 +18,7 @@ std::vector<Case> cases()
 
         // Standard output that cannot be written.
         {"output_unwritable", "", "", "Output could not be written\n", 1, Output::full},
+        {"output_closed", "", "", "Output could not be written\n", 1, Output::closed},
     };
 }
 

@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string prompt = "入力してください (SUM(A:C) 形式も可):\n";
 const std::string bad_range = "範囲が不正です\n";
 const std::string invalid = "無効な入力です\n";
@@ -79,14 +81,64 @@ std::vector<Case> cases()
         {"number_below_int", "-2147483649\n", prompt + invalid, "", 0},
         {"int_max_is_out_of_range", "2147483647\n", prompt + "Out of Range: 2147483647\n", "", 0},
 
+        // Hostile input: line ends, NUL and high bytes, numbers past 64 bits.
+        {"crlf_lines", "1;2;SUM(A:B)\r\n\r\n3\r\n", prompt + "SUM(A:B) = 3\n" + numbers("1 2 ") + invalid + numbers("3 "),
+         "", 0},
+        // A NUL ends a cell's number as it ends a C string.
+        {"nul_and_high_bytes", "5\0x;6\xff;SUM(\0:A);SUM(A:\xff)\n\xc3\xa9\n7;\0" "1\n"s,
+         prompt + bad_range + numbers("5 6 ") + invalid + invalid, "", 0},
+        {"past_64_bits", "18446744073709551616\n-99999999999999999999\n", prompt + invalid + invalid, "", 0},
+
         // Standard output that cannot be written.
         {"output_unwritable", "1\n", "", "Output could not be written\n", 1, Output::full},
+        {"output_closed", "1\n", "", "Output could not be written\n", 1, Output::closed},
     };
     all.push_back(lower_case_columns("lower_case_columns_beyond_row", 33));
     all.push_back(lower_case_columns("lower_case_columns_within_row", 34));
     return all;
 }
 
+// One line of a million cells: numbers, and sums of the first one.
+Case million_cells()
+{
+    std::string line;
+    std::string out = prompt;
+    std::string values;
+    for (int k = 0; k < 1000000; ++k) {
+        if (k % 2 == 1) {
+            line += "SUM(A:A);";
+            out += "SUM(A:A) = -99\n";
+        } else {
+            std::string number = std::to_string(k % 200 - 99);
+            line += number + ";";
+            values += number + " ";
+        }
+    }
+    return {"million_cells", line + "\n", out + numbers(values), "", 0};
+}
+
+// A million lines, some of them refused.
+Case million_lines()
+{
+    std::string input;
+    std::string out = prompt;
+    for (int i = 0; i < 1000000; ++i) {
+        std::string number = std::to_string(i % 300 - 99);
+        input += number + ";SUM(A:A)\n";
+        if (i % 300 <= 199)
+            out += "SUM(A:A) = " + number + "\n" + numbers(number + " ");
+        else
+            out += "Out of Range: " + number + "\n";
+    }
+    return {"million_lines", input, out, "", 0};
+}
+
+std::vector<LargeCase> large_cases()
+{
+    return {{"million_cells", million_cells}, {"million_lines", million_lines}};
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(range_lines, Program, testing::ValuesIn(cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(range_lines, LargeProgram, testing::ValuesIn(large_cases()), large_case_name);

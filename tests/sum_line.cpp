@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string prompt = "zadejte cisla: ";
 const std::string out_of_range = "Out of range\n";
 const std::string invalid_input = "Invalid input\n";
@@ -147,8 +149,21 @@ std::vector<Case> cases()
         {"count_beyond_keeps_earlier_counts", "50;SUM(A:B);SUM(A:Z)\n", prompt + "1\n" + invalid_input, "",
          2},
 
+        // Hostile input: line ends, NUL and high bytes, numbers past 64 bits.
+        {"crlf_line", "1;SUM(A:B)\r\n2\r\n", prompt + "1\n1 1 \n", "", 0},
+        {"cr_alone_in_last_cell", "1;\r\n", prompt + invalid_input, "", 2},
+        // A NUL ends a cell's number as it ends a C string.
+        {"nul_and_high_bytes_after_numbers", "1\0x;2\xff;SUM(A:C)\n"s, prompt + "2\n1 2 3 \n", "", 0},
+        {"nul_before_digits", "1;\0" "1\n"s, prompt + invalid_input, "", 2},
+        {"high_bytes_only", "\xc3\xa9\n", prompt + invalid_input, "", 2},
+        {"nul_inside_sum", "1;SUM(A:\0)\n"s, prompt + invalid_input, "", 2},
+        {"high_byte_sum_letter", "1;SUM(\x80:A)\n", prompt + invalid_input, "", 2},
+        {"past_64_bits", "18446744073709551616\n", prompt + invalid_input, "", 2},
+        {"past_64_bits_negative", "-99999999999999999999\n", prompt + invalid_input, "", 2},
+
         // Standard output that cannot be written.
         {"output_unwritable", "1\n", "", "Output could not be written\n", 1, Output::full},
+        {"output_closed", "1\n", "", "Output could not be written\n", 1, Output::closed},
         {"out_of_range_keeps_its_code_when_output_unwritable", "51\n", "", "", 2, Output::full},
     };
     // Totals at and past the int limits.
@@ -160,6 +175,26 @@ std::vector<Case> cases()
     return all;
 }
 
+// One line of a million cells: numbers, and sums of the first value.
+Case million_cells()
+{
+    Line line;
+    for (int k = 0; k < 1000000; ++k) {
+        if (k % 2 == 1)
+            line.sum(1);
+        else
+            line.number(k % 101 - 50);
+    }
+    line.cells.pop_back();
+    return {"million_cells", line.cells + "\n", line.out + line.listing(), "", 0};
+}
+
+std::vector<LargeCase> large_cases()
+{
+    return {{"million_cells", million_cells}};
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(sum_line, Program, testing::ValuesIn(cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(sum_line, LargeProgram, testing::ValuesIn(large_cases()), large_case_name);

@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string prompt = "zedejte slovo\n";
 
 Case range(const std::string& name, const std::string& input, const std::string& result)
@@ -27,8 +29,16 @@ std::vector<Case> cases()
         range("empty_input", "", "0"),
         range("white_space_only", " \t\n", "0"),
 
+        // Hostile input: line ends, NUL and high bytes.
+        range("no_final_newline", "abcdefgh", "2"),
+        range("crlf", "abcdefgh\r\n", "2"),
+        // A NUL is no white space: it is a byte of the word.
+        range("nul_and_high_bytes_in_word", "abcd\0f\xff"s, "-1"),
+        range("high_bytes_both", "abcd\x80z\xff", "127"),
+
         // Standard output that cannot be written.
         {"output_unwritable", "abcdefgh\n", "", "Output could not be written\n", 1, Output::full},
+        {"output_closed", "abcdefgh\n", "", "Output could not be written\n", 1, Output::closed},
     };
 }
 
