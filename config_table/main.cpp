@@ -355,12 +355,23 @@ void end_line(line_buffer& line)
 // written into text and returned as a view of it
 std::string_view decimal(std::int64_t number, char (&text)[24])
 {
+    // Two digits at a time: half the divisions of one at a time.
+    static const char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char* p = text + sizeof text;
     std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    for (; magnitude >= 100; magnitude /= 100) {
+        p -= 2;
+        std::memcpy(p, pairs + magnitude % 100 * 2, 2);
+    }
+    if (magnitude >= 10) {
+        p -= 2;
+        std::memcpy(p, pairs + magnitude * 2, 2);
+    } else {
+        *--p = static_cast<char>('0' + magnitude);
+    }
     if (number < 0)
         *--p = '-';
     return std::string_view(p, static_cast<size_t>(text + sizeof text - p));
@@ -436,12 +447,16 @@ void print_all_vectors(setting& s)
         for (size_t j = 0; j < static_cast<size_t>(s.columns); ++j) {
             if (j >= row.size()) {
                 put_cell(line, " ", s.width, left);
-            } else if (check_num_of_letters(s, row[j])) {
+                continue;
+            }
+            std::string_view number = decimal(row[j], text);
+            // Only a number wider than its cell can be masked.
+            if (number.size() > static_cast<size_t>(s.width) && check_num_of_letters(s, row[j])) {
                 put_text(line, " ");
                 put_run(line, '#', s.width);
                 put_text(line, " |");
             } else {
-                put_cell(line, decimal(row[j], text), s.width, left);
+                put_cell(line, number, s.width, left);
             }
         }
         end_line(line);
@@ -477,5 +492,7 @@ int main()
     if (s.header != 0)
         print_ABC(s);
     print_all_vectors(s);
-    return finish(0);
+    // The rows go with the process: freeing a million of them one by one,
+    // just before it ends, would be a good part of the whole run.
+    std::exit(finish(0));
 }
