@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace {
+
 struct setting {
     int min = std::numeric_limits<int>::min();
     int max = std::numeric_limits<int>::max();
@@ -339,8 +341,17 @@ void put_cell(line_buffer& line, std::string_view text, int width, bool left)
         put_text(line, " |");
         return;
     }
-    char* cell = room(line, field + 3);
-    std::memset(cell, ' ', field + 3);
+    // A short cell is blanked with one fixed-size store of 32 spaces, which
+    // costs less than a call to fill exactly its size; the room taken past
+    // the cell is given back.
+    const size_t blank = 32;
+    char* cell = room(line, std::max(field + 3, blank));
+    if (field + 3 <= blank) {
+        std::memcpy(cell, "                                ", blank);
+        line.used -= blank - (field + 3);
+    } else {
+        std::memset(cell, ' ', field + 3);
+    }
     std::memcpy(cell + 1 + (left ? 0 : field - text.size()), text.data(), text.size());
     cell[field + 2] = '|';
 }
@@ -478,6 +489,8 @@ int finish(int code)
     std::cerr << "Output could not be written" << std::endl;
     return 1;
 }
+
+}  // namespace
 
 int main()
 {
