@@ -94,14 +94,33 @@ void get_config(setting& s)
     }
 }
 
-// length_of -- the characters of a value's decimal text, '-' included
-int length_of(int value)
+// digits_of -- how many decimal digits a magnitude has
+int digits_of(std::uint64_t magnitude)
 {
-    int length = value < 0 ? 2 : 1;
-    std::int64_t magnitude = value < 0 ? -static_cast<std::int64_t>(value) : value;
-    for (std::int64_t bound = 10; magnitude >= bound; bound *= 10)
-        ++length;
-    return length;
+    // The count follows from the count of binary digits, less one when the
+    // number is below the power of ten that count suggests: no branch
+    // depends on the length, which a processor cannot foresee when the
+    // lengths vary.
+    static const std::uint64_t tens[] = {
+        1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
+        1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+        100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
+        1000000000000000000ULL, 10000000000000000000ULL};
+    // Setting the lowest bit changes no count of digits and keeps 0 in range.
+    magnitude |= 1;
+    int guess = (64 - __builtin_clzll(magnitude)) * 1233 >> 12;
+    return guess + 1 - (magnitude < tens[guess]);
+}
+
+std::uint64_t magnitude_of(std::int64_t number)
+{
+    return number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+}
+
+// length_of -- the characters of a number's decimal text, '-' included
+int length_of(std::int64_t number)
+{
+    return digits_of(magnitude_of(number)) + (number < 0);
 }
 
 // check_num_of_lettersb4 -- refuse a value too wide for its cell, unless
@@ -128,6 +147,36 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
+// leading_digits -- how many of the eight bytes at p are decimal digits
+// before the first one that is not, and their value in number; 8 when all
+// of them are digits, and then number is not set
+int leading_digits(const char* p, std::uint32_t& number)
+{
+    // The eight bytes are taken as one word, the first in its lowest byte,
+    // and tested and converted all at once: no branch depends on how many
+    // digits there are. A byte below '0' borrows from the byte above it, and
+    // a byte far above '9' carries into it, so only the bytes up to the
+    // first non-digit come out right; they are the only ones used.
+    std::uint64_t word = 0;
+    for (int i = 0; i < 8; ++i)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    std::uint64_t values = word - 0x3030303030303030;
+    std::uint64_t non_digits = ((values + 0x7676767676767676) | values) & 0x8080808080808080;
+    if (non_digits == 0)
+        return 8;
+    int count = __builtin_ctzll(non_digits) / 8;
+    if (count == 0)
+        return 0;
+    // Shifted up, the digits are the end of an eight-digit text whose first
+    // places are zeros; pairs, then fours, then all eight are combined.
+    values <<= 8 * (8 - count);
+    values = values * 10 + (values >> 8);
+    values = (((values & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+              (((values >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+    number = static_cast<std::uint32_t>(values);
+    return count;
+}
+
 // to_int -- convert the number at the start of text as std::stoi does in
 // base 10: white space skipped, one optional sign, digits; returns where the
 // digits end, or nullptr when the text begins with no int. The cell's ';'
@@ -140,6 +189,18 @@ const char* to_int(const char* p, const char* end, int& value)
     bool negative = p < end && *p == '-';
     if (p < end && (*p == '-' || *p == '+'))
         ++p;
+    // Numbers of up to seven digits, which fit any int, are read eight
+    // bytes at a time when eight bytes are left.
+    if (end - p >= 8) {
+        std::uint32_t number = 0;
+        int count = leading_digits(p, number);
+        if (count == 0)
+            return nullptr;
+        if (count < 8) {
+            value = negative ? -static_cast<int>(number) : static_cast<int>(number);
+            return p + count;
+        }
+    }
     if (p == end || !is_digit(*p))
         return nullptr;
     const std::int64_t limit = negative ? std::int64_t{1} << 31 : std::numeric_limits<int>::max();
@@ -199,9 +260,8 @@ int get_numbers(setting& s, std::string line)
             if (count > handled)
                 get_error_101(s);
             // The sum reads no further than its count, so only that much of
-            // the row is copied.
-            std::vector<int> counted(row.begin(), row.begin() + std::max(count, 0));
-            row.push_back(get_sum(counted, count, s));
+            // the row is copied, straight into get_sum's own copy.
+            row.push_back(get_sum(std::vector<int>(row.begin(), row.begin() + std::max(count, 0)), count, s));
         } else {
             try {
                 int value = 0;
@@ -331,16 +391,10 @@ void put_field(line_buffer& line, std::string_view text, int width, bool left)
         put_run(line, ' ', padding);
 }
 
-// put_cell -- a cell of the table: " ", the text in a field of width, " |"
-void put_cell(line_buffer& line, std::string_view text, int width, bool left)
+// blank_cell -- room for a cell of the table, " ", a field, " |", with the
+// field blanked; the field is at most the buffer's size less 3
+char* blank_cell(line_buffer& line, size_t field)
 {
-    size_t field = std::max(text.size(), static_cast<size_t>(width));
-    if (field + 3 > line.text.size()) {
-        put_text(line, " ");
-        put_field(line, text, width, left);
-        put_text(line, " |");
-        return;
-    }
     // A short cell is blanked with one fixed-size store of 32 spaces, which
     // costs less than a call to fill exactly its size; the room taken past
     // the cell is given back.
@@ -352,8 +406,22 @@ void put_cell(line_buffer& line, std::string_view text, int width, bool left)
     } else {
         std::memset(cell, ' ', field + 3);
     }
-    std::memcpy(cell + 1 + (left ? 0 : field - text.size()), text.data(), text.size());
     cell[field + 2] = '|';
+    return cell;
+}
+
+// put_cell -- a cell of the table: " ", the text in a field of width, " |"
+void put_cell(line_buffer& line, std::string_view text, int width, bool left)
+{
+    size_t field = std::max(text.size(), static_cast<size_t>(width));
+    if (field + 3 > line.text.size()) {
+        put_text(line, " ");
+        put_field(line, text, width, left);
+        put_text(line, " |");
+        return;
+    }
+    char* cell = blank_cell(line, field);
+    std::memcpy(cell + 1 + (left ? 0 : field - text.size()), text.data(), text.size());
 }
 
 void end_line(line_buffer& line)
@@ -362,30 +430,81 @@ void end_line(line_buffer& line)
     std::cout << std::endl;
 }
 
-// decimal -- the decimal text of a number, '-' in front of a negative one,
-// written into text and returned as a view of it
-std::string_view decimal(std::int64_t number, char (&text)[24])
+// put_digits -- the decimal digits of a magnitude, written backwards so
+// that the last one is just before end; returns where the first one is
+char* put_digits(char* end, std::uint64_t magnitude)
 {
     // Two digits at a time: half the divisions of one at a time.
     static const char pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    char* p = text + sizeof text;
-    std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
     for (; magnitude >= 100; magnitude /= 100) {
-        p -= 2;
-        std::memcpy(p, pairs + magnitude % 100 * 2, 2);
+        end -= 2;
+        std::memcpy(end, pairs + magnitude % 100 * 2, 2);
     }
     if (magnitude >= 10) {
-        p -= 2;
-        std::memcpy(p, pairs + magnitude * 2, 2);
+        end -= 2;
+        std::memcpy(end, pairs + magnitude * 2, 2);
     } else {
-        *--p = static_cast<char>('0' + magnitude);
+        *--end = static_cast<char>('0' + magnitude);
     }
+    return end;
+}
+
+// put_wide_number -- a cell holding a number, in a field too wide to be
+// built in one piece
+void put_wide_number(line_buffer& line, std::int64_t number, int width, bool left)
+{
+    char text[24];
+    char* first = put_digits(text + sizeof text, magnitude_of(number));
     if (number < 0)
-        *--p = '-';
-    return std::string_view(p, static_cast<size_t>(text + sizeof text - p));
+        *--first = '-';
+    put_cell(line, std::string_view(first, static_cast<size_t>(text + sizeof text - first)), width, left);
+}
+
+// put_number -- a cell holding the decimal text of a number, which is
+// written straight into its place
+void put_number(line_buffer& line, std::int64_t number, int width, bool left)
+{
+    size_t length = static_cast<size_t>(length_of(number));
+    size_t field = std::max(length, static_cast<size_t>(width));
+    if (field + 3 > line.text.size()) {
+        put_wide_number(line, number, width, left);
+        return;
+    }
+    char* cell = blank_cell(line, field);
+    char* first = put_digits(cell + 1 + (left ? length : field), magnitude_of(number));
+    if (number < 0)
+        first[-1] = '-';
+}
+
+// put_short_numbers -- the cells of row from first on, for as long as their
+// numbers are no wider than width, into cells of at most 32 bytes; returns
+// the index of the first cell not written
+size_t put_short_numbers(line_buffer& line, const std::vector<int>& row, size_t first, int width, bool left)
+{
+    // This is the bulk of every table, so it keeps its place in a pointer
+    // of its own: stores through the line's own count would have to be
+    // read back after every character written.
+    const size_t blank = 32;
+    const size_t cell = static_cast<size_t>(width) + 3;
+    char* out = line.text.data() + line.used;
+    const char* last = line.text.data() + line.text.size() - blank;
+    size_t j = first;
+    for (; j < row.size() && out <= last; ++j) {
+        int length = length_of(row[j]);
+        if (length > width)
+            break;
+        std::memcpy(out, "                                ", blank);
+        char* digits = put_digits(out + 1 + (left ? length : width), magnitude_of(row[j]));
+        if (row[j] < 0)
+            digits[-1] = '-';
+        out[width + 2] = '|';
+        out += cell;
+    }
+    line.used = static_cast<size_t>(out - line.text.data());
+    return j;
 }
 
 bool left_aligned(setting& s)
@@ -439,7 +558,6 @@ void print_all_vectors(setting& s)
 {
     bool left = left_aligned(s);
     line_buffer line;
-    char text[24];
     // Every row is followed by the same border; when it fits in the buffer
     // it is built once.
     line_buffer roof;
@@ -447,27 +565,30 @@ void print_all_vectors(setting& s)
     bool roof_kept = roof_size <= static_cast<std::int64_t>(roof.text.size());
     if (roof_kept)
         put_roof(s, roof);
+    bool short_cells = s.width <= 29;
     for (size_t i = 0; i < s.rows.size(); ++i) {
         const std::vector<int>& row = s.rows[i];
-        if (s.header != 0) {
-            put_text(line, "|");
-            put_cell(line, decimal(static_cast<std::int64_t>(i + 1), text), s.width, left);
-        } else {
-            put_text(line, "|");
-        }
+        put_text(line, "|");
+        if (s.header != 0)
+            put_number(line, static_cast<std::int64_t>(i + 1), s.width, left);
         for (size_t j = 0; j < static_cast<size_t>(s.columns); ++j) {
+            // The short cells go the quick way; it stops at a wide number,
+            // at the end of the row and when the buffer is nearly full.
+            if (short_cells) {
+                j = put_short_numbers(line, row, j, s.width, left);
+                if (j == static_cast<size_t>(s.columns))
+                    break;
+            }
             if (j >= row.size()) {
                 put_cell(line, " ", s.width, left);
                 continue;
             }
-            std::string_view number = decimal(row[j], text);
-            // Only a number wider than its cell can be masked.
-            if (number.size() > static_cast<size_t>(s.width) && check_num_of_letters(s, row[j])) {
+            if (check_num_of_letters(s, row[j])) {
                 put_text(line, " ");
                 put_run(line, '#', s.width);
                 put_text(line, " |");
             } else {
-                put_cell(line, number, s.width, left);
+                put_number(line, row[j], s.width, left);
             }
         }
         end_line(line);

@@ -195,6 +195,57 @@ Case fuzzer_wide_table()
     return {"fuzzer_wide_table", input, echo_width("1000") + table.text, "", 0};
 }
 
+// Every form and length of number, short and wide ones mixed in a row,
+// with the last cells too close to the end of the line to be read eight
+// bytes at a time; the expected cells come from std::stoi. Under stretch 2
+// a wide number is drawn whole, under stretch 0 it is masked.
+Case cell_forms(int width, bool left, int stretch)
+{
+    const std::vector<std::string> forms = {
+        "0", "-0", "7", "-7", "+7", " 42", "\t-42", "007", "123abc", "9999", "-9999", "1234567",
+        "-1234567", "12345678", "-12345678", "123456789", "2147483647", "-2147483648",
+        "0000000000012", "99;5"};
+    std::string row;
+    for (const std::string& form : forms)
+        row += form + ";";
+    row += "SUM(A:C);-3";
+    std::string reversed;
+    for (auto form = forms.rbegin(); form != forms.rend(); ++form)
+        reversed += *form + ";";
+    reversed += "1";
+
+    auto drawn = [&](const std::string& line) {
+        std::vector<std::string> cells;
+        size_t start = 0;
+        for (size_t end; (end = line.find(';', start)) != std::string::npos; start = end + 1)
+            cells.push_back(line.substr(start, end - start));
+        cells.push_back(line.substr(start));
+        std::vector<std::string> texts;
+        for (const std::string& cell : cells) {
+            std::string text = cell == "SUM(A:C)" ? "7" : std::to_string(std::stoi(cell));
+            if (stretch == 0 && text.size() > static_cast<size_t>(width))
+                text = std::string(width, '#');
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    std::vector<std::string> first = drawn(row);
+    std::vector<std::string> second = drawn(reversed);
+    Table table(width, first.size(), left);
+    table.row(first);
+    table.row(second);
+    table.row(drawn("5"));
+    std::string settings = "config.width=" + std::to_string(width) + "\nconfig.align=" +
+                           (left ? "left" : "right") + "\nconfig.stretch=" + std::to_string(stretch) + "\n";
+    return {"cell_forms_width_" + std::to_string(width) + (left ? "_left" : "_right") + "_stretch_" +
+                std::to_string(stretch),
+            settings + "=\n" + row + "\n" + reversed + "\n5\n",
+            "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=" + std::to_string(width) +
+                "\nconfig.align=" + (left ? "left" : "right") + "\nconfig.stretch=" + std::to_string(stretch) +
+                "\n\n" + table.text,
+            "", 0};
+}
+
 std::vector<Case> cases()
 {
     std::vector<Case> all = {
@@ -486,6 +537,10 @@ std::vector<Case> cases()
     all.push_back(column_27_is_bracket());
     all.push_back(two_thousand_columns());
     all.push_back(fuzzer_wide_table());
+    for (int width : {0, 1, 3, 7, 8, 11, 29, 30})
+        for (bool left : {true, false})
+            for (int stretch : {0, 2})
+                all.push_back(cell_forms(width, left, stretch));
     return all;
 }
 
