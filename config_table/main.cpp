@@ -430,22 +430,28 @@ void end_line(line_buffer& line)
     std::cout << std::endl;
 }
 
+// digit_pair -- the two digits of a number below 100
+const char* digit_pair(std::uint64_t number)
+{
+    static const char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    return pairs + number * 2;
+}
+
 // put_digits -- the decimal digits of a magnitude, written backwards so
 // that the last one is just before end; returns where the first one is
 char* put_digits(char* end, std::uint64_t magnitude)
 {
     // Two digits at a time: half the divisions of one at a time.
-    static const char pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     for (; magnitude >= 100; magnitude /= 100) {
         end -= 2;
-        std::memcpy(end, pairs + magnitude % 100 * 2, 2);
+        std::memcpy(end, digit_pair(magnitude % 100), 2);
     }
     if (magnitude >= 10) {
         end -= 2;
-        std::memcpy(end, pairs + magnitude * 2, 2);
+        std::memcpy(end, digit_pair(magnitude), 2);
     } else {
         *--end = static_cast<char>('0' + magnitude);
     }
@@ -479,6 +485,25 @@ void put_number(line_buffer& line, std::int64_t number, int width, bool left)
         first[-1] = '-';
 }
 
+// put_four -- the digits of a magnitude below 10000, of which there are
+// count, and spaces after them, at four bytes from at
+void put_four(char* at, std::uint32_t magnitude, int count)
+{
+    // The four characters of the number with its leading zeros are built
+    // in one word, the zeros shifted out and spaces shifted in: no branch
+    // depends on the length.
+    const char* high = digit_pair(magnitude / 100);
+    const char* low = digit_pair(magnitude % 100);
+    std::uint64_t word = static_cast<std::uint64_t>(static_cast<unsigned char>(high[0])) |
+                         static_cast<std::uint64_t>(static_cast<unsigned char>(high[1])) << 8 |
+                         static_cast<std::uint64_t>(static_cast<unsigned char>(low[0])) << 16 |
+                         static_cast<std::uint64_t>(static_cast<unsigned char>(low[1])) << 24;
+    word >>= 8 * (4 - count);
+    word |= 0x20202020ULL << (8 * count);
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<char>(word >> (8 * i));
+}
+
 // put_short_numbers -- the cells of row from first on, for as long as their
 // numbers are no wider than width, into cells of at most 32 bytes; returns
 // the index of the first cell not written
@@ -490,16 +515,24 @@ size_t put_short_numbers(line_buffer& line, const std::vector<int>& row, size_t 
     const size_t blank = 32;
     const size_t cell = static_cast<size_t>(width) + 3;
     char* out = line.text.data() + line.used;
-    const char* last = line.text.data() + line.text.size() - blank;
+    // A cell takes at most 32 bytes, and the four bytes of a short number
+    // may reach one past them.
+    const char* last = line.text.data() + line.text.size() - 2 * blank;
     size_t j = first;
     for (; j < row.size() && out <= last; ++j) {
         int length = length_of(row[j]);
         if (length > width)
             break;
         std::memcpy(out, "                                ", blank);
-        char* digits = put_digits(out + 1 + (left ? length : width), magnitude_of(row[j]));
-        if (row[j] < 0)
-            digits[-1] = '-';
+        bool negative = row[j] < 0;
+        std::uint64_t magnitude = magnitude_of(row[j]);
+        char* digits = out + 1 + (left ? length : width) - (length - negative);
+        if (magnitude < 10000)
+            put_four(digits, static_cast<std::uint32_t>(magnitude), length - negative);
+        else
+            put_digits(digits + (length - negative), magnitude);
+        // The place before the digits is a space when there is no sign.
+        digits[-1] = negative ? '-' : ' ';
         out[width + 2] = '|';
         out += cell;
     }
