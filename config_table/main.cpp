@@ -184,11 +184,15 @@ int leading_digits(const char* p, std::uint32_t& number)
 // space, sign or digit.
 const char* to_int(const char* p, const char* end, int& value)
 {
-    while (p < end && is_space(*p))
-        ++p;
-    bool negative = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+'))
-        ++p;
+    bool negative = false;
+    // Most cells begin with their first digit, and need none of this.
+    if (p < end && !is_digit(*p)) {
+        while (p < end && is_space(*p))
+            ++p;
+        negative = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+'))
+            ++p;
+    }
     // Numbers of up to seven digits, which fit any int, are read eight
     // bytes at a time when eight bytes are left.
     if (end - p >= 8) {
