@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -295,6 +296,26 @@ int get_numbers(setting& s, std::string line)
     return 0;
 }
 
+// reserve_rows -- room for as many rows as the rest of the input seems to
+// hold, judged by the lines of its first block; the rows may outgrow it
+void reserve_rows(setting& s, std::streambuf* input, const char* block, std::streamsize got)
+{
+    // A file tells how much of it is left to read; a pipe or a terminal
+    // tells at most what is waiting in it, and the guess stays small.
+    // Growing the list of rows instead would copy it again and again into
+    // fresh memory; room that is never used is never touched.
+    std::streamsize rest = input->in_avail();
+    std::streamsize lines = std::count(block, block + got, '\n');
+    if (rest <= 0 || lines == 0)
+        return;
+    std::streamsize expected = lines + rest / (got / lines);
+    try {
+        s.rows.reserve(static_cast<size_t>(expected + expected / 8));
+    } catch (const std::bad_alloc&) {
+        // Only a guess: without the room, the rows grow as they come.
+    }
+}
+
 // get_line -- read every further non-empty line as a row
 void get_line(setting& s)
 {
@@ -308,6 +329,8 @@ void get_line(setting& s)
     std::streamsize got = static_cast<std::streamsize>(block.size());
     while (got == static_cast<std::streamsize>(block.size())) {
         got = input->sgetn(block.data(), static_cast<std::streamsize>(block.size()));
+        if (s.rows.capacity() == 0)
+            reserve_rows(s, input, block.data(), got);
         const char* p = block.data();
         const char* end = p + got;
         for (;;) {
@@ -352,9 +375,19 @@ struct line_buffer {
     size_t used = 0;
 };
 
+// write_text -- text to standard output, straight into its buffer
+void write_text(const char* text, size_t size)
+{
+    // The checks std::cout.write makes on the way cost a good part of a
+    // short line; a failure is kept in the stream's state all the same.
+    std::streamsize n = static_cast<std::streamsize>(size);
+    if (std::cout && std::cout.rdbuf()->sputn(text, n) != n)
+        std::cout.setstate(std::ios::badbit);
+}
+
 void write_out(line_buffer& line)
 {
-    std::cout.write(line.text.data(), static_cast<std::streamsize>(line.used));
+    write_text(line.text.data(), line.used);
     line.used = 0;
 }
 
@@ -630,7 +663,7 @@ void print_all_vectors(setting& s)
         }
         end_line(line);
         if (roof_kept) {
-            std::cout.write(roof.text.data(), static_cast<std::streamsize>(roof.used));
+            write_text(roof.text.data(), roof.used);
             std::cout << std::endl;
         } else {
             print_roof(s);
