@@ -240,10 +240,7 @@ Case cell_forms(int width, bool left, int stretch)
     return {"cell_forms_width_" + std::to_string(width) + (left ? "_left" : "_right") + "_stretch_" +
                 std::to_string(stretch),
             settings + "=\n" + row + "\n" + reversed + "\n5\n",
-            "config.min=-2147483648\nconfig.max=2147483647\nconfig.width=" + std::to_string(width) +
-                "\nconfig.align=" + (left ? "left" : "right") + "\nconfig.stretch=" + std::to_string(stretch) +
-                "\n\n" + table.text,
-            "", 0};
+            "config.min=-2147483648\nconfig.max=2147483647\n" + settings + "\n" + table.text, "", 0};
 }
 
 std::vector<Case> cases()
