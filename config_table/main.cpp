@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <limits>
-#include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -311,7 +311,7 @@ void reserve_rows(setting& s, std::streambuf* input, const char* block, std::str
     std::streamsize expected = lines + rest / (got / lines);
     try {
         s.rows.reserve(static_cast<size_t>(expected + expected / 8));
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         // Only a guess: without the room, the rows grow as they come.
     }
 }
