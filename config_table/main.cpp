@@ -308,9 +308,9 @@ void reserve_rows(setting& s, std::streambuf* input, const char* block, std::str
     std::streamsize lines = std::count(block, block + got, '\n');
     if (rest <= 0 || lines == 0)
         return;
-    std::streamsize expected = lines + rest / (got / lines);
+    size_t expected = static_cast<size_t>(lines + rest / (got / lines));
     try {
-        s.rows.reserve(static_cast<size_t>(expected + expected / 8));
+        s.rows.reserve(expected + expected / 8);
     } catch (const std::exception&) {
         // Only a guess: without the room, the rows grow as they come.
     }
