@@ -2,6 +2,7 @@
 // the columns for long values, and prints the rows as a bordered text table.
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,8 @@ constexpr int limit = FIXED_TABLE_LIMIT;
 #else
 constexpr int limit = std::numeric_limits<int>::max();
 #endif
+
+namespace {
 
 struct setting {
     int min = -9999999;
@@ -45,11 +48,21 @@ struct setting {
     exit(101);
 }
 
+// length_of -- the characters of a value's decimal text, '-' included
+int length_of(int value)
+{
+    // Counted rather than written: writing the text out costs more.
+    int length = value < 0 ? 2 : 1;
+    for (std::int64_t rest = std::abs(static_cast<std::int64_t>(value)); rest >= 10; rest /= 10)
+        ++length;
+    return length;
+}
+
 // check_num_of_lettersb4 -- widen the columns by the excess of a value
 // longer than the base width
 void check_num_of_lettersb4(setting& s, const int& value)
 {
-    int length = static_cast<int>(std::to_string(value).size());
+    int length = length_of(value);
     if (length > s.width && s.stretch == 1) {
         int excess = length - s.width;
         // A widening that would carry the widest field past the limit is
@@ -88,20 +101,13 @@ const char* to_int(const char* p, const char* end, int& value)
 {
     while (p < end && is_space(*p))
         ++p;
-    bool negative = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+'))
+    // std::from_chars takes a '-' but neither white space nor a '+'.
+    if (p < end && *p == '+')
         ++p;
-    if (p == end || !is_digit(*p))
+    if (p == end || (*p != '-' && !is_digit(*p)))
         return nullptr;
-    const std::int64_t most = negative ? std::int64_t{1} << 31 : std::numeric_limits<int>::max();
-    std::int64_t magnitude = 0;
-    for (; p < end && is_digit(*p); ++p) {
-        magnitude = magnitude * 10 + (*p - '0');
-        if (magnitude > most)
-            return nullptr;
-    }
-    value = static_cast<int>(negative ? -magnitude : magnitude);
-    return p;
+    std::from_chars_result read = std::from_chars(p, end, value);
+    return read.ec == std::errc() ? read.ptr : nullptr;
 }
 
 // sum_letters -- the two characters of SUM(X:Y), as the scan format
@@ -140,9 +146,8 @@ int get_numbers(setting& s, std::string line)
             if (count > handled)
                 get_error_101(s);
             // The sum reads no further than its count, so only that much of
-            // the row is copied.
-            std::vector<int> counted(row.begin(), row.begin() + std::max(count, 0));
-            std::int64_t total = get_sum(counted, count);
+            // the row is copied, straight into get_sum's own copy.
+            std::int64_t total = get_sum(std::vector<int>(row.begin(), row.begin() + std::max(count, 0)), count);
             if (total < std::numeric_limits<int>::min() || total > std::numeric_limits<int>::max())
                 get_error_101(s);
             row.push_back(static_cast<int>(total));
@@ -173,6 +178,26 @@ int get_numbers(setting& s, std::string line)
     if (handled > s.columns)
         s.columns = handled;
     return 0;
+}
+
+// reserve_rows -- room for as many rows as the rest of the input seems to
+// hold, judged by the lines of its first block; the rows may outgrow it
+void reserve_rows(setting& s, std::streambuf* input, const char* block, std::streamsize got)
+{
+    // A file tells how much of it is left to read; a pipe or a terminal
+    // tells at most what is waiting in it, and the guess stays small.
+    // Growing the list of rows instead would copy it again and again into
+    // fresh memory; room that is never used is never touched.
+    std::streamsize rest = input->in_avail();
+    std::streamsize lines = std::count(block, block + got, '\n');
+    if (rest <= 0 || lines == 0)
+        return;
+    size_t expected = static_cast<size_t>(lines + rest / (got / lines));
+    try {
+        s.rows.reserve(expected + expected / 8);
+    } catch (const std::exception&) {
+        // Only a guess: without the room, the rows grow as they come.
+    }
 }
 
 // read_block -- the bytes that standard input holds now, at most size of
@@ -206,6 +231,8 @@ void get_line(setting& s)
     std::string begun;
     std::streamsize got = 0;
     while ((got = read_block(input, block.data(), static_cast<std::streamsize>(block.size()))) > 0) {
+        if (s.rows.capacity() == 0)
+            reserve_rows(s, input, block.data(), got);
         const char* p = block.data();
         const char* end = p + got;
         for (;;) {
@@ -243,9 +270,19 @@ struct line_buffer {
     size_t used = 0;
 };
 
+// write_text -- text to standard output, straight into its buffer
+void write_text(const char* text, size_t size)
+{
+    // The checks std::cout.write makes on the way cost a good part of a
+    // short line; a failure is kept in the stream's state all the same.
+    std::streamsize n = static_cast<std::streamsize>(size);
+    if (std::cout && std::cout.rdbuf()->sputn(text, n) != n)
+        std::cout.setstate(std::ios::badbit);
+}
+
 void write_out(line_buffer& line)
 {
-    std::cout.write(line.text.data(), static_cast<std::streamsize>(line.used));
+    write_text(line.text.data(), line.used);
     line.used = 0;
 }
 
@@ -301,19 +338,11 @@ void end_line(line_buffer& line)
     std::cout << std::endl;
 }
 
-// decimal -- the decimal text of a number, '-' in front of a negative one,
-// written into text and returned as a view of it
+// decimal -- the decimal text of a number, written into text and returned
+// as a view of it
 std::string_view decimal(std::int64_t number, char (&text)[24])
 {
-    char* p = text + sizeof text;
-    std::uint64_t magnitude = number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (number < 0)
-        *--p = '-';
-    return std::string_view(p, static_cast<size_t>(text + sizeof text - p));
+    return std::string_view(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, number).ptr - text));
 }
 
 bool left_aligned(setting& s)
@@ -356,6 +385,35 @@ void print_ABC(setting& s)
     print_roof(s);
 }
 
+// put_fitting_cells -- the cells of a row, as long as their numbers fit the
+// column width, over a copy of blank, the line of as many blank cells as
+// the table has columns; returns how many were written, and the line ends
+// after them, or after the blank cells when all of the row's were written
+size_t put_fitting_cells(line_buffer& line, const line_buffer& blank, const std::vector<int>& row, int cw,
+                         bool left)
+{
+    // One copy of the blank cells and a number written into each field
+    // take the place of one put_cell per cell, whose small fills and copies
+    // of varying sizes cost more than the numbers.
+    char* start = room(line, blank.used);
+    std::memcpy(start, blank.text.data(), blank.used);
+    size_t cell = static_cast<size_t>(cw) + 3;
+    size_t j = 0;
+    for (; j < row.size(); ++j) {
+        char* field = start + j * cell + 1;
+        char text[16];
+        std::to_chars_result end = std::to_chars(left ? field : text, left ? field + cw : text + sizeof text, row[j]);
+        size_t length = static_cast<size_t>(end.ptr - (left ? field : text));
+        if (end.ec != std::errc() || length > static_cast<size_t>(cw))
+            break;
+        if (!left)
+            std::memcpy(field + cw - length, text, length);
+    }
+    if (j < row.size())
+        line.used = static_cast<size_t>(start - line.text.data()) + j * cell;
+    return j;
+}
+
 // print_all_vectors -- every row, each followed by a border
 void print_all_vectors(setting& s)
 {
@@ -364,25 +422,33 @@ void print_all_vectors(setting& s)
     line_buffer line;
     char text[24];
     // Every row is followed by the same border; when it fits in the buffer
-    // it is built once.
+    // it is built once, and so are the blank cells of a row.
     line_buffer roof;
     std::int64_t roof_size = 1 + (static_cast<std::int64_t>(s.columns) + 1) * (static_cast<std::int64_t>(cw) + 3);
     bool roof_kept = roof_size <= static_cast<std::int64_t>(roof.text.size());
     if (roof_kept)
         put_roof(s, roof);
+    line_buffer blank;
+    if (roof_kept) {
+        for (int k = 0; k < s.columns; ++k)
+            put_cell(blank, " ", cw, left);
+    }
     for (size_t i = 0; i < s.rows.size(); ++i) {
         const std::vector<int>& row = s.rows[i];
         put_text(line, "|");
         put_cell(line, decimal(static_cast<std::int64_t>(i + 1), text), cw, left);
-        for (size_t j = 0; j < static_cast<size_t>(s.columns); ++j) {
-            if (j < row.size())
-                put_cell(line, decimal(row[j], text), cw, left);
-            else
-                put_cell(line, " ", cw, left);
+        size_t j = roof_kept ? put_fitting_cells(line, blank, row, cw, left) : 0;
+        if (!roof_kept || j < row.size()) {
+            for (; j < static_cast<size_t>(s.columns); ++j) {
+                if (j < row.size())
+                    put_cell(line, decimal(row[j], text), cw, left);
+                else
+                    put_cell(line, " ", cw, left);
+            }
         }
         end_line(line);
         if (roof_kept) {
-            std::cout.write(roof.text.data(), static_cast<std::streamsize>(roof.used));
+            write_text(roof.text.data(), roof.used);
             std::cout << std::endl;
         } else {
             print_roof(s);
@@ -400,6 +466,8 @@ int finish(int code)
     return 1;
 }
 
+}  // namespace
+
 int main()
 {
     // Nothing here mixes the C and C++ streams, and unsynchronised streams
@@ -410,5 +478,7 @@ int main()
     print_roof(s);
     print_ABC(s);
     print_all_vectors(s);
-    return finish(0);
+    // The rows go with the process: freeing a million of them one by one,
+    // just before it ends, would be a good part of the whole run.
+    std::exit(finish(0));
 }
