@@ -368,6 +368,17 @@ std::vector<Case> cases()
         {"lower_case_sum", "=\n1;sum(A:A)\n", "", invalid_input, 101},
         {"space_before_sum", "=\n1; SUM(A:A)\n", "", invalid_input, 101},
         {"lone_minus", "=\n-\n", "", invalid_input, 101},
+        // One sign at most, and digits right after it, as std::stoi takes them.
+        {"plus_then_minus", "=\n+-5\n", "", invalid_input, 101},
+        {"minus_then_plus", "=\n-+5\n", "", invalid_input, 101},
+        {"two_plus_signs", "=\n++5\n", "", invalid_input, 101},
+        {"lone_plus", "=\n+\n", "", invalid_input, 101},
+        {"blank_after_sign", "=\n+ 5\n", "", invalid_input, 101},
+        {"every_leading_blank",
+         "=\n\t\v\f\r +7;\t-00012\n",
+         echo + "+-----+-----+-----+\n|     | A   | B   |\n+-----+-----+-----+\n"
+                "| 1   | 7   | -12 |\n+-----+-----+-----+\n",
+         "", 0},
         {"beyond_int_is_invalid_not_too_short", "=\n3000000000\n", "", invalid_input, 101},
         {"refused_line_after_accepted_ones", "=\n1\n2\n3\nx\n", "", invalid_input, 101},
 

@@ -68,6 +68,10 @@ std::vector<Case> cases()
         {"trailing_semicolon_makes_no_cell", "1;2;\n", prompt + numbers("1 2 "), "", 0},
         {"last_line_without_newline", "1\n2;3", prompt + numbers("1 ") + numbers("2 3 "), "", 0},
         {"number_conversion", "12abc;3.7; 5 ;+6\n", prompt + numbers("12 3 5 6 "), "", 0},
+        {"every_leading_blank", "\t\v\f\r +7;\t-00012\n", prompt + numbers("7 -12 "), "", 0},
+        // One sign at most, and digits right after it, as std::stoi takes them.
+        {"second_sign_or_blank_after_sign", "+-5\n-+5\n++5\n+\n+ 5\n1;-\n",
+         prompt + invalid + invalid + invalid + invalid + invalid + invalid, "", 0},
 
         // Cells that do not convert drop the rest of their line only.
         {"empty_first_cell", ";1\n2\n", prompt + invalid + numbers("2 "), "", 0},

@@ -4,7 +4,8 @@
 # back with capture-pane. Every prompt must be on the screen while its
 # program waits for input, range_lines must answer each line before the next
 # one is typed, a table program must answer a refused row at once, and one
-# Ctrl-D at the start of a line ends the input.
+# Ctrl-D at the start of a line ends the input. Last, range_lines must
+# answer each line from a pipe that stays open as it does at a terminal.
 #   tests/terminal.sh <directory of the programs>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
@@ -192,3 +193,26 @@ expect_waiting 'zadejte cislo'
 type_line '1;2'
 type_line '-10000000'
 expect_end 100 "$(lines 'zadejte cislo' '1;2' '-10000000' 'Out of Range')"
+
+# From a pipe that stays open, range_lines answers each line before the next
+# one is written, as at a terminal.
+mkfifo "$work/lines"
+"$bin/range_lines" < "$work/lines" > "$work/lines.out" &
+reader=$!
+exec {feed}>"$work/lines"
+answered() { grep -qxF -- "$1" "$work/lines.out"; }
+for line in '5;SUM(A:A)' '7;200' '6'; do
+    printf '%s\n' "$line" >&"$feed"
+    case $line in
+        5*) answer='受け取った数値: 5 ' ;;
+        7*) answer='Out of Range: 200' ;;
+        *) answer='受け取った数値: 6 ' ;;
+    esac
+    poll answered "$answer" || {
+        echo "range_lines: '$line' not answered from a pipe that stays open; seen:" >&2
+        cat "$work/lines.out" >&2
+        exit 1
+    }
+done
+exec {feed}>&-
+wait "$reader"
