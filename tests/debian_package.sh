@@ -3,12 +3,14 @@
 # files of the work tree are copied to <directory>/cell-tables-<version>, so
 # that nothing built before is used, and dpkg-buildpackage -us -uc -b builds
 # there, running the whole test suite; the package and its .changes land in
-# <directory>. Then:
+# <directory>, beside the source package that dpkg-source -b makes of the
+# same copy before the build. Then:
 # - the build wrote no compiler warning;
 # - the package holds exactly the eleven programs in /usr/bin, their
 #   compressed pages in /usr/share/man/man1, and the README, the examples,
 #   the copyright and the changelog in /usr/share/doc/cell-tables;
-# - lintian --pedantic -E -I reports nothing that is not overridden;
+# - lintian --pedantic -E -I reports nothing that is not overridden, for the
+#   package, the .changes and the source package;
 # - hardening-check finds every protection in every program.
 #   tests/debian_package.sh <directory>
 set -euo pipefail
@@ -28,16 +30,20 @@ if [ "$version" != "$changelog" ]; then
 fi
 
 src=$out/cell-tables-$version
-rm -rf "$src" "$out"/cell-tables_"$version"* "$out"/cell-tables-dbgsym_"$version"*
+rm -rf "$src" "$out"/cell-tables_"$version"[._]* "$out"/cell-tables-dbgsym_"$version"_*
 mkdir -p "$src"
 git ls-files -z | while IFS= read -r -d '' file; do
     [ -e "$file" ] && printf '%s\0' "$file"
 done | tar --null -T - -cf - | tar -xf - -C "$src"
 
 log=$out/build.log
+(cd "$out" && dpkg-source -b "cell-tables-$version") >"$log" 2>&1 || {
+    cat "$log" >&2
+    exit 1
+}
 echo "dpkg-buildpackage -us -uc -b in $src (log: $log)"
 if ! (cd "$src" && DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=4} \
-        dpkg-buildpackage -us -uc -b) >"$log" 2>&1; then
+        dpkg-buildpackage -us -uc -b) >>"$log" 2>&1; then
     tail -n 100 "$log" >&2
     echo "dpkg-buildpackage failed (log: $log)" >&2
     exit 1
@@ -50,6 +56,7 @@ fi
 
 deb=$out/cell-tables_${version}_amd64.deb
 changes=$out/cell-tables_${version}_amd64.changes
+dsc=$out/cell-tables_${version}.dsc
 
 expected=$(
     for program in "${programs[@]}"; do
@@ -74,7 +81,7 @@ echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 # Every tag that lintian shows fails the check; the overridden ones are not
 # shown.
 if ! lintian --pedantic -E -I --fail-on error,warning,info,pedantic,experimental \
-        "$deb" "$changes"; then
+        "$deb" "$changes" "$dsc"; then
     echo "lintian has something to say about the package" >&2
     exit 1
 fi
