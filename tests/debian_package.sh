@@ -33,7 +33,7 @@ src=$out/cell-tables-$version
 rm -rf "$src" "$out"/cell-tables_"$version"[._]* "$out"/cell-tables-dbgsym_"$version"_*
 mkdir -p "$src"
 git ls-files -z | while IFS= read -r -d '' file; do
-    [ -e "$file" ] && printf '%s\0' "$file"
+    [ ! -e "$file" ] || printf '%s\0' "$file"
 done | tar --null -T - -cf - | tar -xf - -C "$src"
 
 log=$out/build.log
