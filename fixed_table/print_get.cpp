@@ -175,20 +175,37 @@ int get_numbers(setting& s, std::string line)
     return 0;
 }
 
+// read_block -- the bytes that standard input holds now, at most size of
+// them, waiting only while it holds none; 0 at its end, and also when it
+// cannot be read, which ends it the same way
+std::streamsize read_block(std::streambuf* input, char* block, std::streamsize size)
+{
+    // sgetc waits for one read of the input, and a read returns what has
+    // arrived: a part of a file, a line typed at a terminal, what a pipe
+    // holds. Only that much is taken, so that every line is handled as soon
+    // as it is complete, instead of waiting for a whole block to fill.
+    try {
+        if (input->sgetc() == std::char_traits<char>::eof())
+            return 0;
+        return input->sgetn(block, std::min(input->in_avail(), size));
+    } catch (const std::exception&) {
+        // The stream buffer throws when a read fails: a directory, a closed
+        // descriptor, a terminal that has hung up.
+        return 0;
+    }
+}
+
 // get_line -- prompt, then read every non-empty line as a row
 void get_line(setting& s)
 {
     std::cout << "zadejte cislo" << std::endl;
-    // The lines are cut out of large blocks taken straight from the input
-    // buffer, which costs far less than reading them one by one.
+    // The lines are cut out of the blocks the input arrives in, which costs
+    // far less than reading them one by one.
     std::streambuf* input = std::cin.rdbuf();
     std::vector<char> block(1 << 16);
     std::string begun;
-    // A block comes back short only when the input has ended; asking again
-    // would wait for a second end of input at a terminal.
-    std::streamsize got = static_cast<std::streamsize>(block.size());
-    while (got == static_cast<std::streamsize>(block.size())) {
-        got = input->sgetn(block.data(), static_cast<std::streamsize>(block.size()));
+    std::streamsize got = 0;
+    while ((got = read_block(input, block.data(), static_cast<std::streamsize>(block.size()))) > 0) {
         const char* p = block.data();
         const char* end = p + got;
         for (;;) {

@@ -64,6 +64,12 @@ std::vector<Case> cases()
         {"output_unwritable", "5\n", "", "Output could not be written\n", 1, Output::full},
         {"output_closed", "5\n", "", "Output could not be written\n", 1, Output::closed},
         {"failed_read_keeps_its_code_when_output_unwritable", "abc", "", "nepodarilo se nacist promennou a \n", 100, Output::full},
+
+        // A read that fails ends the input as its end does.
+        {"input_a_directory", "", before_read, cannot_read, 100, Output::pipe, Stdin::directory},
+        {"input_closed", "", before_read, cannot_read, 100, Output::pipe, Stdin::closed},
+        {"terminal_hangs_up_before_a_number", "\n", before_read, cannot_read, 100, Output::pipe, Stdin::hangup},
+        {"number_read_while_input_stays_open", "5\n", full_run(true, "5"), "", 0, Output::pipe, Stdin::open_pipe},
     };
 }
 

@@ -65,6 +65,14 @@ std::vector<Case> cases()
         // Standard output that cannot be written.
         {"output_unwritable", "", "", "Output could not be written\n", 1, Output::full},
         {"output_closed", "", "", "Output could not be written\n", 1, Output::closed},
+
+        // A read that fails ends the input as its end does.
+        {"input_a_directory", "", prompts + "0 0 2 left\n\n", "", 0, Output::pipe, Stdin::directory},
+        {"input_closed", "", prompts + "0 0 2 left\n\n", "", 0, Output::pipe, Stdin::closed},
+        {"terminal_hangs_up_after_configuration", "config.width=4\n", prompts + "0 0 4 left\n\n", "", 0,
+         Output::pipe, Stdin::hangup},
+        {"two_lines_read_while_input_stays_open", "config.min=1\n1 2\n", prompts + "1 0 2 left\n1 2 \n", "", 0,
+         Output::pipe, Stdin::open_pipe},
     };
 }
 

@@ -529,6 +529,35 @@ std::vector<Case> cases()
         {"output_unwritable", "=\n1\n", "", "Output could not be written\n", 1, Output::full},
         {"output_closed", "=\n1\n", "", "Output could not be written\n", 1, Output::closed},
         {"refusal_keeps_its_code_when_output_unwritable", "=\nx\n", "", invalid_input, 101, Output::full},
+        {"output_to_a_file", "=\n1\n",
+         echo + "+-----+-----+\n|     | A   |\n+-----+-----+\n| 1   | 1   |\n+-----+-----+\n", "", 0,
+         Output::file},
+
+        // A refusal ends the run at once, while the input is still open.
+        {"out_of_range_while_input_stays_open", "config.max=5\n=\n1\n6\n", "", out_of_range, 100, Output::pipe,
+         Stdin::open_pipe},
+        {"invalid_input_while_input_stays_open", "=\nabc\n", "", invalid_input, 101, Output::pipe,
+         Stdin::open_pipe},
+        {"sum_too_far_while_input_stays_open", "=\n1;SUM(A:C)\n", "", invalid_input, 101, Output::pipe,
+         Stdin::open_pipe},
+        {"too_short_while_input_stays_open", "=\n1000\n", "", too_short, 103, Output::pipe, Stdin::open_pipe},
+        {"invalid_configuration_while_input_stays_open", "config.width=-1\n", "", invalid_configuration, 102,
+         Output::pipe, Stdin::open_pipe},
+        {"refusal_after_many_rows_while_input_stays_open", "=\n" + repeat("1;2;SUM(A:B)\n", 20000) + "1;x\n",
+         "", invalid_input, 101, Output::pipe, Stdin::open_pipe},
+
+        // A read that fails ends the input as its end does.
+        {"input_a_directory", "", "", no_end, 105, Output::pipe, Stdin::directory},
+        {"input_closed", "", "", no_end, 105, Output::pipe, Stdin::closed},
+        {"terminal_hangs_up_in_configuration", "config.width=4\n", "", no_end, 105, Output::pipe, Stdin::hangup},
+        {"terminal_hangs_up_after_rows", "config.width=4\n=\n1;2\n\n30\n",
+         echo_width("4") +
+             "+------+------+------+\n|      | A    | B    |\n+------+------+------+\n"
+             "| 1    | 1    | 2    |\n+------+------+------+\n"
+             "| 2    | 30   |      |\n+------+------+------+\n",
+         "", 0, Output::pipe, Stdin::hangup},
+        {"terminal_hangs_up_after_a_refusal", "=\n1\n-\n2\n", "", invalid_input, 101, Output::pipe,
+         Stdin::hangup},
     };
     all.push_back(row_number_wider_than_width());
     all.push_back(column_27_is_bracket());

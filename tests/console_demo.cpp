@@ -51,6 +51,14 @@ std::vector<Case> cases()
         // Standard output that cannot be written.
         {"output_unwritable", "7 8 9\n", "", "Output could not be written\n", 1, Output::full},
         {"output_closed", "7 8 9\n", "", "Output could not be written\n", 1, Output::closed},
+
+        // A read that fails ends the input as its end does.
+        {"input_a_directory", "", greeting + echo("0", "0"), not_read, 0, Output::pipe, Stdin::directory},
+        {"input_closed", "", greeting + echo("0", "0"), not_read, 0, Output::pipe, Stdin::closed},
+        {"terminal_hangs_up_after_two_numbers", "7\n8\n", greeting + first_read("7") + echo("8", "0"), "", 0,
+         Output::pipe, Stdin::hangup},
+        {"numbers_read_while_input_stays_open", "7 8 9\n", greeting + first_read("7") + echo("8", "9"), "", 0,
+         Output::pipe, Stdin::open_pipe},
     };
 }
 

@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -22,6 +26,8 @@ extern char** environ;
 namespace {
 
 constexpr int timeout_seconds = 60;
+// A program whose input stays open must end on its own well before this.
+constexpr int open_pipe_seconds = 5;
 
 struct Pipe {
     int fd[2] = {-1, -1};
@@ -30,32 +36,132 @@ struct Pipe {
     void close_end(int i) { if (fd[i] >= 0) { close(fd[i]); fd[i] = -1; } }
 };
 
+// A descriptor of the harness's own, closed when it goes.
+struct Fd {
+    int fd = -1;
+    Fd() = default;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+    void reset() { if (fd >= 0) { close(fd); fd = -1; } }
+};
+
+// A regular file in the temporary directory, removed when it goes; it
+// starts with the given text.
+struct TempFile {
+    std::string path;
+    explicit TempFile(const std::string& text)
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "cell-tables-XXXXXX").string();
+        int fd = mkstemp(name.data());
+        if (fd < 0) return;
+        path = name;
+        for (size_t done = 0; done < text.size();) {
+            ssize_t n = write(fd, text.data() + done, text.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        close(fd);
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() { if (!path.empty()) unlink(path.c_str()); }
+    std::string text() const
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+};
+
+// True while the process is blocked in read(2) on its standard input.
+bool blocked_reading(pid_t pid)
+{
+    std::ifstream calls("/proc/" + std::to_string(pid) + "/syscall");
+    std::string call, fd;
+    return calls >> call >> fd && call == "0" && fd == "0x0";
+}
+
+// A pseudo-terminal in canonical mode without echo: the program reads the
+// terminal's side, the harness types into the other, the controller, and
+// hangs up by closing it.
+struct Terminal {
+    Fd controller;
+    Fd terminal;  // the harness's own copy, to see what is left unread
+    pid_t reader = 0;
+    std::chrono::steady_clock::time_point quiet_since{};
+    bool open()
+    {
+        controller.fd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (controller.fd < 0 || grantpt(controller.fd) != 0 || unlockpt(controller.fd) != 0) return false;
+        const char* name = ptsname(controller.fd);
+        if (name == nullptr) return false;
+        terminal.fd = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios modes;
+        if (terminal.fd < 0 || tcgetattr(terminal.fd, &modes) != 0) return false;
+        modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        return tcsetattr(terminal.fd, TCSANOW, &modes) == 0;
+    }
+    // True once the program has read every line typed. What is typed
+    // reaches the terminal a moment after the write, so the program must be
+    // seen waiting on an empty terminal twice, 20 ms apart.
+    bool all_read()
+    {
+        int left = 0;
+        if (ioctl(terminal.fd, FIONREAD, &left) != 0 || left != 0 || !blocked_reading(reader)) {
+            quiet_since = {};
+            return false;
+        }
+        auto now = std::chrono::steady_clock::now();
+        if (quiet_since == std::chrono::steady_clock::time_point{})
+            quiet_since = now;
+        return now - quiet_since >= std::chrono::milliseconds(20);
+    }
+    void hang_up() { controller.reset(); terminal.reset(); }
+};
+
+// How the input reaches the program while it runs: written to fd (a pipe's
+// end or a terminal's controller), which is then closed, left open until the
+// program ends, or hung up once the terminal has been read to its end.
+struct Feed {
+    int fd = -1;
+    bool keep_open = false;
+    Terminal* terminal = nullptr;
+};
+
 // Writes input to the child and drains its two output pipes at the same
 // time, so that neither side can block the other on a full pipe.
-bool exchange(Pipe& in, Pipe& out, Pipe& err, const std::string& input, Result& result)
+bool exchange(Feed feed, Pipe& in, Pipe& out, Pipe& err, const std::string& input, int seconds, Result& result)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-    fcntl(in.fd[1], F_SETFL, O_NONBLOCK);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     size_t written = 0;
-    if (input.empty()) in.close_end(1);
+    auto stop_feeding = [&] {
+        if (feed.terminal != nullptr) feed.terminal->hang_up();
+        else if (!feed.keep_open) in.close_end(1);
+        feed.fd = -1;
+    };
+    if (feed.fd >= 0) fcntl(feed.fd, F_SETFL, O_NONBLOCK);
     char buffer[65536];
     while (out.fd[0] >= 0 || err.fd[0] >= 0) {
+        if (feed.fd >= 0 && written == input.size() && (feed.terminal == nullptr || feed.terminal->all_read()))
+            stop_feeding();
         std::vector<pollfd> fds;
-        if (in.fd[1] >= 0) fds.push_back({in.fd[1], POLLOUT, 0});
+        if (feed.fd >= 0 && written < input.size()) fds.push_back({feed.fd, POLLOUT, 0});
         if (out.fd[0] >= 0) fds.push_back({out.fd[0], POLLIN, 0});
         if (err.fd[0] >= 0) fds.push_back({err.fd[0], POLLIN, 0});
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) return false;
+        // A terminal is looked at again and again until it has been read.
+        if (feed.fd >= 0 && feed.terminal != nullptr) left = std::min<long long>(left, 5);
         int ready = poll(fds.data(), fds.size(), static_cast<int>(left));
         if (ready < 0 && errno != EINTR) return false;
         for (const pollfd& p : fds) {
             if (p.revents == 0) continue;
-            if (p.fd == in.fd[1]) {
+            if (p.fd == feed.fd) {
                 ssize_t n = write(p.fd, input.data() + written, input.size() - written);
                 if (n > 0) written += static_cast<size_t>(n);
                 if (n < 0 && errno != EAGAIN && errno != EINTR) written = input.size();
-                if (written == input.size()) in.close_end(1);
                 continue;
             }
             Pipe& source = p.fd == out.fd[0] ? out : err;
@@ -130,7 +236,7 @@ std::string difference(const char* stream, const std::string& expected, const st
 
 }  // namespace
 
-Result run_program(const std::string& program, const std::string& input, Output output)
+Result run_program(const std::string& program, const std::string& input, Output output, Stdin from)
 {
     Result result;
     Pipe in, out, err;
@@ -140,13 +246,52 @@ Result run_program(const std::string& program, const std::string& input, Output 
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in.fd[0], 0);
-    if (output == Output::full)
+
+    Feed feed;
+    std::unique_ptr<TempFile> input_file;
+    Terminal terminal;
+    Fd directory;
+    switch (from) {
+    case Stdin::pipe:
+    case Stdin::open_pipe:
+        posix_spawn_file_actions_adddup2(&actions, in.fd[0], 0);
+        feed.fd = in.fd[1];
+        feed.keep_open = from == Stdin::open_pipe;
+        break;
+    case Stdin::file:
+        input_file = std::make_unique<TempFile>(input);
+        posix_spawn_file_actions_addopen(&actions, 0, input_file->path.c_str(), O_RDONLY, 0);
+        break;
+    case Stdin::directory:
+        directory.fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        posix_spawn_file_actions_adddup2(&actions, directory.fd, 0);
+        break;
+    case Stdin::closed:
+        posix_spawn_file_actions_addclose(&actions, 0);
+        break;
+    case Stdin::hangup:
+        if (!terminal.open()) {
+            result.failure = "cannot open a pseudo-terminal";
+            posix_spawn_file_actions_destroy(&actions);
+            return result;
+        }
+        posix_spawn_file_actions_adddup2(&actions, terminal.terminal.fd, 0);
+        feed.fd = terminal.controller.fd;
+        feed.terminal = &terminal;
+        break;
+    }
+
+    std::unique_ptr<TempFile> output_file;
+    if (output == Output::file) {
+        output_file = std::make_unique<TempFile>("");
+        posix_spawn_file_actions_addopen(&actions, 1, output_file->path.c_str(), O_WRONLY | O_TRUNC, 0);
+    } else if (output == Output::full) {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-    else if (output == Output::closed)
+    } else if (output == Output::closed) {
         posix_spawn_file_actions_addclose(&actions, 1);
-    else
+    } else {
         posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
+    }
     posix_spawn_file_actions_adddup2(&actions, err.fd[1], 2);
 
     // The harness ignores SIGPIPE for its own writes; the program must not
@@ -171,16 +316,21 @@ Result run_program(const std::string& program, const std::string& input, Output 
         result.failure = "cannot start " + program + ": " + std::strerror(spawned);
         return result;
     }
+    terminal.reader = pid;
     in.close_end(0);
+    if (feed.fd != in.fd[1]) in.close_end(1);
     out.close_end(1);
     err.close_end(1);
+    directory.reset();
 
-    bool finished = exchange(in, out, err, input, result);
+    int seconds = from == Stdin::open_pipe ? open_pipe_seconds : timeout_seconds;
+    bool finished = exchange(feed, in, out, err, input, seconds, result);
     if (!finished) kill(pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (output_file) result.out = output_file->text();
     if (!finished)
-        result.failure = "no end within " + std::to_string(timeout_seconds) + " s; killed";
+        result.failure = "no end within " + std::to_string(seconds) + " s; killed";
     else if (WIFSIGNALED(status))
         result.failure = std::string("killed by signal ") + strsignal(WTERMSIG(status));
     else
@@ -208,14 +358,35 @@ void save_input(const Case& c)
     file.write(c.input.data(), static_cast<std::streamsize>(c.input.size()));
 }
 
-void check(const Case& c)
+const char* describe(Stdin from)
 {
-    save_input(c);
-    Result r = run_program(PROGRAM_PATH, c.input, c.output);
+    switch (from) {
+    case Stdin::pipe: return "standard input from a pipe";
+    case Stdin::file: return "standard input from a regular file";
+    case Stdin::open_pipe: return "standard input from a pipe that stays open";
+    case Stdin::directory: return "standard input a directory";
+    case Stdin::closed: return "standard input closed";
+    case Stdin::hangup: return "standard input a terminal that hangs up";
+    }
+    return "";
+}
+
+void check_run(const Case& c, Stdin from)
+{
+    SCOPED_TRACE(describe(from));
+    Result r = run_program(PROGRAM_PATH, c.input, c.output, from);
     ASSERT_EQ(r.failure, "") << "stderr:\n" << visible(r.err, 1, 20);
     EXPECT_TRUE(r.out == c.out) << difference("stdout", c.out, r.out);
     EXPECT_TRUE(r.err == c.err) << difference("stderr", c.err, r.err);
     EXPECT_EQ(r.code, c.code) << "exit code";
+}
+
+void check(const Case& c)
+{
+    save_input(c);
+    check_run(c, c.from);
+    if (c.from == Stdin::pipe)
+        check_run(c, Stdin::file);
 }
 
 }  // namespace

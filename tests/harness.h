@@ -8,9 +8,24 @@
 #include <functional>
 #include <string>
 
-// Where the program's standard output goes: a pipe that the case reads,
-// /dev/full, where every write fails, or nowhere: closed.
-enum class Output { pipe, full, closed };
+// Where the program's standard output goes: a pipe that the case reads, a
+// regular file that it reads afterwards, /dev/full, where every write fails,
+// or nowhere: closed.
+enum class Output { pipe, file, full, closed };
+
+// Where the program's standard input comes from:
+// - pipe: the input is written into a pipe that is then closed; such a case
+//   is run a second time with the input in a regular file, and both runs
+//   must give the expected result;
+// - file: a regular file holding the input;
+// - open_pipe: a pipe that stays open after the input, until the program
+//   ends; the program must end on its own within a few seconds;
+// - directory: the root directory, which cannot be read (no input);
+// - closed: no file descriptor 0 at all (no input);
+// - hangup: a terminal on which the input is typed, lines ended by newlines;
+//   once the program has read all of it, the terminal goes away and every
+//   further read fails.
+enum class Stdin { pipe, file, open_pipe, directory, closed, hangup };
 
 struct Case {
     std::string name;   // letters, digits and '_' only: it names the test
@@ -19,7 +34,15 @@ struct Case {
     std::string err;    // expected standard error
     int code;           // expected exit code
     Output output = Output::pipe;
+    Stdin from = Stdin::pipe;
 };
+
+// The case with its standard input taken from elsewhere.
+inline Case with_input(Case c, Stdin from)
+{
+    c.from = from;
+    return c;
+}
 
 // Names the case in test reports instead of dumping its bytes.
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -32,7 +55,8 @@ struct Result {
 };
 
 // Runs program with input on standard input.
-Result run_program(const std::string& program, const std::string& input, Output output = Output::pipe);
+Result run_program(const std::string& program, const std::string& input, Output output = Output::pipe,
+                   Stdin from = Stdin::pipe);
 
 // Each test executable is built with PROGRAM_PATH set to the program under
 // test; its case table is instantiated with

@@ -92,6 +92,12 @@ std::vector<Case> cases()
         // Standard output that cannot be written.
         {"output_unwritable", "1\n", "", "Output could not be written\n", 1, Output::full},
         {"output_closed", "1\n", "", "Output could not be written\n", 1, Output::closed},
+
+        // A read that fails ends the input as its end does.
+        {"input_a_directory", "", prompt, "", 0, Output::pipe, Stdin::directory},
+        {"input_closed", "", prompt, "", 0, Output::pipe, Stdin::closed},
+        {"terminal_hangs_up_after_lines", "1;2;SUM(A:B)\n\n5\n",
+         prompt + "SUM(A:B) = 3\n" + numbers("1 2 ") + numbers("5 "), "", 0, Output::pipe, Stdin::hangup},
     };
     all.push_back(lower_case_columns("lower_case_columns_beyond_row", 33));
     all.push_back(lower_case_columns("lower_case_columns_within_row", 34));

@@ -3,7 +3,8 @@
 # of 80x30 characters, typed into with send-keys as a person would and read
 # back with capture-pane. Every prompt must be on the screen while its
 # program waits for input, range_lines must answer each line before the next
-# one is typed, and one Ctrl-D at the start of a line ends the input.
+# one is typed, a table program must answer a refused row at once, and one
+# Ctrl-D at the start of a line ends the input.
 #   tests/terminal.sh <directory of the programs>
 set -euo pipefail
 bin=$(cd "$1" && pwd)
@@ -26,36 +27,37 @@ socket=$(term display-message -p '#{socket_path}')
 work=$(mktemp -d)
 trap 'term kill-server 2>/dev/null || true; rm -rf "$socket" "$work"' EXIT
 
-# Each program runs under a shell of the pane that writes its exit status to
-# <program>.status in $work: tmux does not always learn the status of a pane.
-program=
+# Each program runs in a window of its own, named after it or as given,
+# under a shell of the pane that writes its exit status to <window>.status in
+# $work: tmux does not always learn the status of a pane.
+program= window=
 start() {
-    program=$1
-    term new-window -d -t test: -n "$program" \
-        "$(printf %q "$bin/$program"); echo \$? >$(printf %q "$work/$program.status")"
+    program=$1 window=${2:-$1}
+    term new-window -d -t test: -n "$window" \
+        "$(printf %q "$bin/$program"); echo \$? >$(printf %q "$work/$window.status")"
 }
 
 type_line() {
     if [ -n "$1" ]; then
-        term send-keys -t "test:$program" -l "$1"
+        term send-keys -t "test:$window" -l -- "$1"
     fi
-    term send-keys -t "test:$program" Enter
+    term send-keys -t "test:$window" Enter
 }
 
-end_input() { term send-keys -t "test:$program" C-d; }
+end_input() { term send-keys -t "test:$window" C-d; }
 
 # The lines given, one per argument, as capture-pane shows them.
 lines() { printf '%s\n' "$@"; }
 
 # The whole transcript of the pane without its trailing empty lines; the
 # terminal drops the blanks at the ends of lines.
-screen() { term capture-pane -p -S - -t "test:$program"; }
+screen() { term capture-pane -p -S - -t "test:$window"; }
 
 # True while the program, the child of the pane's shell, is blocked in
 # read(2) on its standard input.
 reading() {
     local shell pid call fd
-    shell=$(term display-message -p -t "test:$program" '#{pane_pid}')
+    shell=$(term display-message -p -t "test:$window" '#{pane_pid}')
     pid=$(<"/proc/$shell/task/$shell/children") || return 1
     pid=${pid%% *}
     [ -n "$pid" ] || return 1
@@ -63,7 +65,7 @@ reading() {
     [ "$call $fd" = "0 0x0" ]
 }
 
-ended() { [ -s "$work/$program.status" ]; }
+ended() { [ -s "$work/$window.status" ]; }
 
 # Polls until the command succeeds, for at most ten seconds.
 poll() {
@@ -97,7 +99,7 @@ expect_end() {
     local status
     expected=$2
     poll ended_with || fail "not ended with the expected screen"
-    status=$(<"$work/$program.status")
+    status=$(<"$work/$window.status")
     [ "$status" = "$1" ] || fail "ended with status '$status' instead of $1"
 }
 
@@ -176,3 +178,17 @@ expect_end 0 "$(lines "$shown" 'zadej promenno a = 5' 'okey' 'prommena a = 5' \
     '-------T3---------' 'Hodnota a = 0' 'Hodnota f = 3.14' \
     '-------T4---------' 'Hodnota a = 22' 'Hodnota f = 3.14' \
     'zavolan destruktor' 'zavolan destruktor' 'zavolan destruktor' 'zavolan destruktor')"
+
+# A refused row is answered at once: its message is on the screen and the
+# program has ended before anything more is typed.
+start config_table config_table_refused
+type_line '='
+type_line '1;2'
+type_line '1000'
+expect_end 103 "$(lines '=' '1;2' '1000' 'Cell is too short')"
+
+start fixed_table fixed_table_refused
+expect_waiting 'zadejte cislo'
+type_line '1;2'
+type_line '-10000000'
+expect_end 100 "$(lines 'zadejte cislo' '1;2' '-10000000' 'Out of Range')"

@@ -39,6 +39,12 @@ std::vector<Case> cases()
         // Standard output that cannot be written.
         {"output_unwritable", "abcdefgh\n", "", "Output could not be written\n", 1, Output::full},
         {"output_closed", "abcdefgh\n", "", "Output could not be written\n", 1, Output::closed},
+
+        // A read that fails ends the input as its end does.
+        with_input(range("input_a_directory", "", "0"), Stdin::directory),
+        with_input(range("input_closed", "", "0"), Stdin::closed),
+        with_input(range("terminal_hangs_up_before_a_word", "\n", "0"), Stdin::hangup),
+        with_input(range("word_read_while_input_stays_open", "program\n", "-5"), Stdin::open_pipe),
     };
 }
 
