@@ -443,7 +443,7 @@ struct Style {
 };
 
 const std::vector<std::string> blanks = {" ", "  ", "\t", "\v", "\f", "\r", " \t"};
-const std::vector<std::string> tails = {"abc", "x", "\0"s, "\0" "5"s, "\r", "\xff", " ", " 7", ".5", "e3", "x1F", "-", "+",
+const std::vector<std::string> tails = {"abc", "x", ":", "/", "9:", ";", "\n", "\0"s, "\0" "5"s, "\r", "\xff", " ", " 7", ".5", "e3", "x1F", "-", "+",
                                         "\xc3\xa9", ")", "SUM(A:A)"};
 
 std::string digits(Random& r, int count)
@@ -903,14 +903,21 @@ std::string literal(const std::string& text)
     return all;
 }
 
-std::string case_row(const std::string& name, const std::string& input, const Outcome& expected, Output output)
+std::string case_row(const std::string& name, const std::string& input, const Outcome& expected, Feed feed,
+                     Output output)
 {
     std::string row = "{\"" + name + "\", " + literal(input) + ", " + literal(expected.out) + ", " +
                       literal(expected.err) + ", " + std::to_string(expected.code);
-    if (output == Output::full)
-        row += ", Output::full";
-    if (output == Output::closed)
-        row += ", Output::closed";
+    std::string from = feed == Feed::file        ? "Stdin::file"
+                       : feed == Feed::slow_pipe ? "Stdin::open_pipe"
+                       : feed == Feed::directory ? "Stdin::directory"
+                       : feed == Feed::closed    ? "Stdin::closed"
+                                                 : "";
+    std::string to = output == Output::full ? "Output::full" : output == Output::closed ? "Output::closed" : "";
+    if (!from.empty())
+        row += ", " + (to.empty() ? "Output::pipe"s : to) + ", " + from;
+    else if (!to.empty())
+        row += ", " + to;
     return row + "},";
 }
 
@@ -955,7 +962,7 @@ void report(const std::string& program, std::uint64_t seed, std::uint64_t index,
               << "  fast:      " << describe(fast) << "\n"
               << where_parted("stdout", plain.out, fast.out) << where_parted("stderr", plain.err, fast.err)
               << "  case row for tests/" << program << ".cpp (expected: the reference):\n    "
-              << case_row(name, small, plain, output) << "\n"
+              << case_row(name, small, plain, feed, output) << "\n"
               << std::flush;
 }
 
