@@ -440,6 +440,8 @@ struct Style {
     int sums = 6;           // one cell in sums is a SUM
     int low = INT_MIN;      // where the program's range lies, for values near it
     int high = INT_MAX;
+    bool clean = false;     // only numbers that fit the width and the range:
+                            // long inputs that are accepted whole
 };
 
 const std::vector<std::string> blanks = {" ", "  ", "\t", "\v", "\f", "\r", " \t"};
@@ -542,8 +544,23 @@ std::string junk_cell(Random& r)
     return text;
 }
 
+// clean_number -- a number that fits the width and lies in the range
+std::string clean_number(Random& r, const Style& style)
+{
+    long long widest = 1;
+    for (int i = 0; i < std::min(style.width, 9); ++i)
+        widest *= 10;
+    long long low = std::max<long long>(style.low, 0);
+    long long high = std::min<long long>(style.high, widest - 1);
+    if (low > high)
+        return "0";
+    return std::to_string(low + static_cast<long long>(r.below(static_cast<std::uint64_t>(high - low + 1))));
+}
+
 std::string cell(Random& r, const Style& style)
 {
+    if (style.clean)
+        return clean_number(r, style);
     if (r.one_in(static_cast<std::uint64_t>(style.junk)))
         return junk_cell(r);
     if (r.one_in(static_cast<std::uint64_t>(style.sums)))
@@ -591,7 +608,7 @@ std::string long_row(Random& r, const Style& style, size_t bytes)
 {
     std::string line;
     while (line.size() < bytes)
-        line += number_cell(r, style) + ";";
+        line += (style.clean ? clean_number(r, style) : number_cell(r, style)) + ";";
     line.pop_back();
     return line;
 }
@@ -606,8 +623,7 @@ std::string at_block_end(Random& r, const Style& style, const std::string& head)
     size_t target = boundary + base + static_cast<size_t>(r.between(-2, 2));
     std::string text = head;
     Style narrow = style;
-    narrow.junk = 1000000;
-    narrow.sums = 1000000;
+    narrow.clean = true;
     while (text.size() + 200 < target)
         text += row_line(r, narrow, row_cells(r, narrow)) + "\n";
     // The last line is one number, padded with leading zeros to the length
@@ -630,6 +646,16 @@ Style table_style(Random& r, int width)
     style.columns = r.pick<int>({1, 2, 3, 4, 5, 8, 12, 27, 40});
     style.junk = r.pick<int>({8, 40, 200, 1000000});
     style.sums = r.pick<int>({3, 6, 20});
+    // Long inputs are mostly accepted whole, or a refusal would hide how
+    // they were read.
+    style.clean = r.one_in(4);
+    return style;
+}
+
+// accepted -- the style of a long input, which is mostly accepted whole
+Style accepted(Random& r, Style style)
+{
+    style.clean = !r.one_in(3);
     return style;
 }
 
@@ -654,6 +680,7 @@ int config_width(Random& r, int segments)
     case 0: return 65536 - 3 + r.between(-2, 2);
     case 1: return static_cast<int>(65536 / std::max(1, segments)) - 3 + r.between(-2, 2);
     case 2: return 65536 - 32 + r.between(-3, 3);
+    case 3: case 4: case 5: return r.between(26, 34);
     default: return r.one_in(2) ? r.between(0, 12) : r.between(0, 40);
     }
 }
@@ -704,13 +731,14 @@ std::string config_table_input(Random& r)
     if (!r.one_in(60))
         head += "=\n";
     // Wide fields are long already; a few rows of them are enough.
-    int count = width > 1000 ? r.between(0, 3) : r.between(0, 8);
+    if (width > 1000)
+        return head + rows(r, style, r.between(0, 3));
     switch (r.below(120)) {
-    case 0: return head + long_row(r, style, static_cast<size_t>(r.pick<int>({65536 - 8, 65536, 70000, 140000}))) + "\n" +
+    case 0: return head + long_row(r, accepted(r, style), static_cast<size_t>(r.pick<int>({65536 - 8, 65536, 70000, 140000}))) + "\n" +
                    rows(r, style, 2);
     case 1: return at_block_end(r, style, head);
-    case 2: return head + rows(r, style, r.between(100, 3000));
-    default: return head + rows(r, style, count);
+    case 2: return head + rows(r, accepted(r, style), r.between(100, 3000));
+    default: return head + rows(r, style, r.between(0, 8));
     }
 }
 
@@ -730,10 +758,10 @@ std::string fixed_table_input(Random& r)
             line += (i > 0 ? ";" : "") + r.pick<std::string>({"-9999999", "98888999", "12345678", "1"});
         return line + "\n" + rows(r, style, r.between(0, 3));
     }
-    case 1: return long_row(r, style, static_cast<size_t>(r.pick<int>({65536 - 8, 65536, 70000, 140000}))) + "\n" +
+    case 1: return long_row(r, accepted(r, style), static_cast<size_t>(r.pick<int>({65536 - 8, 65536, 70000, 140000}))) + "\n" +
                    rows(r, style, 2);
     case 2: return at_block_end(r, style, rows(r, style, r.between(0, 3)));
-    case 3: return rows(r, style, r.between(100, 3000));
+    case 3: return rows(r, accepted(r, style), r.between(100, 3000));
     default: return rows(r, style, r.between(0, 8));
     }
 }
@@ -827,7 +855,7 @@ bool differs(Pair& pair, const std::string& input, Feed feed, Output output, Out
 std::string shrink(Pair& pair, std::string input, Feed feed, Output output)
 {
     Outcome fast, plain;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (size_t chunk = std::max<size_t>(1, input.size() / 2);; chunk = std::max<size_t>(1, chunk / 2)) {
         bool progress = false;
         for (size_t at = 0; at < input.size() && std::chrono::steady_clock::now() < deadline;) {
@@ -984,7 +1012,7 @@ bool check(const std::string& program, std::uint64_t seed, std::uint64_t index, 
     return false;
 }
 
-// Shrinking takes up to two minutes; later differences are only counted.
+// Shrinking takes up to a minute; later differences are only counted.
 const std::uint64_t shrunk_at_most = 5;
 
 struct Totals {
