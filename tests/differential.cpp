@@ -613,12 +613,14 @@ std::string long_row(Random& r, const Style& style, size_t bytes)
     return line;
 }
 
-// at_block_end -- rows padded so that a line ends exactly at a block
-// boundary of 64 KiB (or just before or after it), counted from the start
-// of the input or from after its first lines
+// at_block_end -- rows padded so that a line ends exactly at the end of a
+// read (or just before or after it), counted from the start of the input or
+// from after its first lines
 std::string at_block_end(Random& r, const Style& style, const std::string& head)
 {
-    size_t boundary = r.pick<size_t>({8192, 65536, 65536, 131072, 65536 + 8192});
+    // The stream buffer reads 8191 bytes at a time; the blocks of the
+    // table programs were 64 KiB.
+    size_t boundary = r.pick<size_t>({8191, 8192, 2 * 8191, 8 * 8191, 65536, 65536, 131072, 65536 + 8192});
     size_t base = r.one_in(2) ? 0 : head.size();
     size_t target = boundary + base + static_cast<size_t>(r.between(-2, 2));
     std::string text = head;
