@@ -9,11 +9,13 @@
 // A request is one byte of flags with three descriptors attached; the
 // server answers with the child's pid, then its wait status.
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +23,10 @@ namespace {
 
 const char close_input = 1;
 const char close_output = 2;
+
+// A few bytes of input can ask for a table of gigabytes; the runner keeps
+// the output in memory. Past this size a write fails, as on a full disk.
+const rlim_t output_limit = rlim_t{64} << 20;
 
 // take_request -- the flags and descriptors of the next request; false when
 // the runner has closed the socket
@@ -61,6 +67,9 @@ void become_child(int socket, char flags, const int (&fds)[3])
         close(0);
     if (flags & close_output)
         close(1);
+    rlimit limit = {output_limit, output_limit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 __attribute__((constructor)) void serve()
