@@ -798,23 +798,24 @@ std::string make_input(const std::string& program, Random& r)
 // ---------------------------------------------------------------- findings
 
 // How one input is given to both programs: as a regular file and as a pipe
-// by turns, one in a thousand as a pipe written slowly, now and then from a
-// directory or a closed descriptor, where every read fails, and with
-// standard output where it cannot be written.
+// by turns, one in a thousand as a pipe written slowly, now and then (when
+// the input is made here, not read from a file) from a directory or a
+// closed descriptor, where every read fails, and with standard output where
+// it cannot be written.
 struct Plan {
     Feed feed = Feed::file;
     Output output = Output::file;
 };
 
-Plan plan_for(std::uint64_t index, Random& r)
+Plan plan_for(std::uint64_t index, Random& r, bool made)
 {
     Plan plan;
     plan.feed = index % 2 == 0 ? Feed::file : Feed::pipe;
     if (index % 1000 == 999)
         plan.feed = Feed::slow_pipe;
-    else if (index % 5000 == 17)
+    else if (made && index % 5000 == 17)
         plan.feed = Feed::directory;
-    else if (index % 5000 == 18)
+    else if (made && index % 5000 == 18)
         plan.feed = Feed::closed;
     else if (r.one_in(200))
         plan.output = Output::full;
@@ -1100,7 +1101,7 @@ int main(int argc, char** argv)
                 input = make_input(program, r);
             }
             pair.pieces.seed(mix(index));
-            Plan plan = plan_for(index, r);
+            Plan plan = plan_for(index, r, !from_files);
             if (!check(program, seed, index, pair, input, plan, totals.differences < shrunk_at_most)) {
                 ++totals.differences;
                 if (from_files)
