@@ -1,0 +1,102 @@
+// A fork server for tests/differential, loaded into a program with
+// LD_PRELOAD: when DIFFERENTIAL_SERVER_FD names a socket, the process waits
+// there before its main runs and, for every request, forks a child that
+// goes on into main with the three descriptors of the request as its
+// standard input, output and error. Starting a process this way costs a
+// fork instead of an exec and the dynamic linking of the C++ library, which
+// is most of the time of a run on a small input.
+//
+// A request is one byte of flags with three descriptors attached; the
+// server answers with the child's pid, then its wait status.
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char close_input = 1;
+const char close_output = 2;
+
+// A few bytes of input can ask for a table of gigabytes; the runner keeps
+// the output in memory. Past this size a write fails, as on a full disk.
+const rlim_t output_limit = rlim_t{64} << 20;
+
+// take_request -- the flags and descriptors of the next request; false when
+// the runner has closed the socket
+bool take_request(int socket, char& flags, int (&fds)[3])
+{
+    char control[CMSG_SPACE(sizeof fds)];
+    iovec data = {&flags, 1};
+    msghdr message = {};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    if (recvmsg(socket, &message, MSG_CMSG_CLOEXEC) != 1)
+        return false;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    if (header == nullptr || header->cmsg_type != SCM_RIGHTS || header->cmsg_len != CMSG_LEN(sizeof fds))
+        return false;
+    std::memcpy(fds, CMSG_DATA(header), sizeof fds);
+    return true;
+}
+
+void answer(int socket, int value)
+{
+    if (write(socket, &value, sizeof value) != sizeof value)
+        _exit(1);
+}
+
+// become_child -- the descriptors of the request as 0, 1 and 2
+void become_child(int socket, char flags, const int (&fds)[3])
+{
+    close(socket);
+    for (int i = 0; i < 3; ++i)
+        dup2(fds[i], i);
+    for (int fd : fds)
+        if (fd > 2)
+            close(fd);
+    if (flags & close_input)
+        close(0);
+    if (flags & close_output)
+        close(1);
+    rlimit limit = {output_limit, output_limit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+__attribute__((constructor)) void serve()
+{
+    const char* named = std::getenv("DIFFERENTIAL_SERVER_FD");
+    if (named == nullptr)
+        return;
+    int socket = std::atoi(named);
+    for (;;) {
+        char flags = 0;
+        int fds[3];
+        if (!take_request(socket, flags, fds))
+            _exit(0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            become_child(socket, flags, fds);
+            return;
+        }
+        for (int fd : fds)
+            close(fd);
+        answer(socket, pid);
+        int status = 0;
+        if (pid > 0)
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        answer(socket, pid > 0 ? status : -1);
+    }
+}
+
+}  // namespace
