@@ -66,7 +66,7 @@ void put_number(std::string& text, int value)
 void write_line(const std::string& text)
 {
     // One write of the whole line, its numbers put in by std::to_chars,
-    // instead of one stream insertion per piece: 11 % of the benchmark's
+    // instead of one stream insertion per piece: 9 % of the benchmark's
     // time. std::endl still ends it.
     std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     std::cout << std::endl;

@@ -209,6 +209,12 @@ std::vector<Case> cases()
              "+-----+-----+-----+-----+\n",
          "", 0},
 
+        // A sum wider than its column late in a row pushes the rest of the
+        // row to the right; a shorter row after it keeps its blank cells.
+        {"sum_overruns_late_in_a_row",
+         "1;2;3;4;5;6;7;8;9;999;999;SUM(A:K);0\n7\n",
+         table(3, {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "999", "999", "2043", "0"}, {"7"}}), "", 0},
+
         // Widening: every over-long plain value adds its excess over 3.
         {"same_excess_three_times", "12345;12345;12345\n", table(9, {{"12345", "12345", "12345"}}), "", 0},
         {"bounds_are_accepted", "-9999999\n98888999\n", table(13, {{"-9999999"}, {"98888999"}}), "", 0},
