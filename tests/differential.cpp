@@ -739,7 +739,7 @@ std::string config_table_input(Random& r)
     case 0: return head + long_row(r, accepted(r, style), static_cast<size_t>(r.pick<int>({65536 - 8, 65536, 70000, 140000}))) + "\n" +
                    rows(r, style, 2);
     case 1: return at_block_end(r, style, head);
-    case 2: return head + rows(r, accepted(r, style), r.between(100, 3000));
+    case 2: case 3: case 4: return head + rows(r, accepted(r, style), r.between(100, 3000));
     default: return head + rows(r, style, r.between(0, 8));
     }
 }
