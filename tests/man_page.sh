@@ -8,7 +8,7 @@ page=$1
 example=$2
 
 if ! command -v mandoc >/dev/null; then
-    echo "mandoc is not installed (apt-get install mandoc)" >&2
+    echo "mandoc is not installed (tests/deps.sh installs it)" >&2
     exit 1
 fi
 

@@ -10,7 +10,7 @@ set -euo pipefail
 bin=$(cd "$1" && pwd)
 
 if ! command -v tmux >/dev/null; then
-    echo "tmux is not installed (apt-get install tmux)" >&2
+    echo "tmux is not installed (tests/deps.sh installs it)" >&2
     exit 1
 fi
 
