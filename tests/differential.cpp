@@ -550,10 +550,13 @@ std::string clean_number(Random& r, const Style& style)
     long long widest = 1;
     for (int i = 0; i < std::min(style.width, 9); ++i)
         widest *= 10;
-    long long low = std::max<long long>(style.low, 0);
+    long long low = std::max<long long>(style.low, widest >= 10 ? -(widest / 10 - 1) : 0);
     long long high = std::min<long long>(style.high, widest - 1);
     if (low > high)
         return "0";
+    // Mostly numbers that are not negative, as most tables hold.
+    if (low < 0 && high >= 0 && !r.one_in(4))
+        low = 0;
     return std::to_string(low + static_cast<long long>(r.below(static_cast<std::uint64_t>(high - low + 1))));
 }
 
@@ -573,9 +576,11 @@ std::string row_line(Random& r, const Style& style, int cells)
     std::string line;
     for (int i = 0; i < cells; ++i)
         line += (i > 0 ? ";" : "") + cell(r, style);
-    if (r.one_in(15))
+    // A line of no cells is an empty line; with a ';' or a CR it is a cell
+    // that is no number.
+    if ((cells > 0 || !style.clean) && r.one_in(15))
         line += ";";
-    if (r.one_in(25))
+    if ((cells > 0 || !style.clean) && r.one_in(25))
         line += "\r";
     return line;
 }
@@ -704,42 +709,48 @@ std::string config_table_input(Random& r)
     style.columns = columns;
     if (r.one_in(4))
         style.columns = r.pick<int>({12, 27, 40});
+    // Wide fields are long already; a few rows of them are enough.
+    int shape = width > 1000 ? 5 : static_cast<int>(r.below(120));
+    bool long_input = shape < 5;
+    if (long_input)
+        style = accepted(r, style);
+    // A long input that is to be accepted has a configuration that says
+    // what it seems to.
+    bool plain = style.clean && long_input;
+    auto value_line = [&](const std::string& key, const std::string& value) {
+        return plain ? key + "=" + value : config_value_line(r, key, value);
+    };
     std::vector<std::string> lines;
-    if (r.one_in(10))
-        lines.push_back(config_value_line(r, "config.width", std::to_string(r.between(-2, 40))));
-    lines.push_back(config_value_line(r, "config.width", std::to_string(width)));
+    if (!plain && r.one_in(10))
+        lines.push_back(value_line("config.width", std::to_string(r.between(-2, 40))));
+    lines.push_back(value_line("config.width", std::to_string(width)));
     if (r.one_in(2))
-        lines.push_back(config_value_line(r, "config.stretch",
-                                          r.pick<std::string>({"-1", "0", "1", "2", "3", "-2", "99999999999"})));
+        lines.push_back(value_line("config.stretch", r.pick<std::string>({"-1", "0", "1", "2", "3", "-2", "99999999999"})));
     if (r.one_in(3))
-        lines.push_back(config_value_line(r, "config.align",
-                                          r.pick<std::string>({"left", "right", "Left", "center", "left right", ""})));
+        lines.push_back(value_line("config.align", r.pick<std::string>({"left", "right", "Left", "center", "left right", ""})));
     if (r.one_in(3))
-        lines.push_back(config_value_line(r, "config.header", r.pick<std::string>({"0", "1", "-1", "2", "0x"})));
+        lines.push_back(value_line("config.header", r.pick<std::string>({"0", "1", "-1", "2", "0x"})));
     if (r.one_in(5)) {
         style.low = r.pick<int>({INT_MIN, -1000, -99, 0, 5});
-        lines.push_back(config_value_line(r, "config.min", std::to_string(style.low)));
+        lines.push_back(value_line("config.min", std::to_string(style.low)));
     }
     if (r.one_in(5)) {
         style.high = r.pick<int>({INT_MAX, 1000, 100, 5, 0, -5});
-        lines.push_back(config_value_line(r, "config.max", std::to_string(style.high)));
+        lines.push_back(value_line("config.max", std::to_string(style.high)));
     }
-    if (r.one_in(8))
+    if (!plain && r.one_in(8))
         lines.push_back(r.pick<std::string>({"", "= ", "=\r", "config.other=1", "x=y", "==", "config.width"}));
     std::shuffle(lines.begin() + 1, lines.end(), r.engine());
     std::string head;
     for (const std::string& line : lines)
         head += line + "\n";
-    if (!r.one_in(60))
+    if (plain || !r.one_in(60))
         head += "=\n";
-    // Wide fields are long already; a few rows of them are enough.
-    if (width > 1000)
-        return head + rows(r, style, r.between(0, 3));
-    switch (r.below(120)) {
-    case 0: return head + long_row(r, accepted(r, style), static_cast<size_t>(r.pick<int>({65536 - 8, 65536, 70000, 140000}))) + "\n" +
+    switch (shape) {
+    case 0: return head + long_row(r, style, static_cast<size_t>(r.pick<int>({65536 - 8, 65536, 70000, 140000}))) + "\n" +
                    rows(r, style, 2);
     case 1: return at_block_end(r, style, head);
-    case 2: return head + rows(r, accepted(r, style), r.between(100, 3000));
+    case 2: case 3: case 4: return head + rows(r, style, r.between(100, 3000));
     default: return head + rows(r, style, r.between(0, 8));
     }
 }
@@ -750,7 +761,10 @@ std::string fixed_table_input(Random& r)
     style.low = -9999999;
     style.high = 98888999;
     style.longest = r.pick<int>({1, 3, 4, 8, 12});
-    switch (r.below(150)) {
+    int shape = static_cast<int>(r.below(150));
+    if (shape < 4)
+        style = accepted(r, style);
+    switch (shape) {
     // Values of eight characters widen every column by five: a few hundred
     // of them carry a table line past 64 KiB.
     case 0: {
@@ -760,10 +774,10 @@ std::string fixed_table_input(Random& r)
             line += (i > 0 ? ";" : "") + r.pick<std::string>({"-9999999", "98888999", "12345678", "1"});
         return line + "\n" + rows(r, style, r.between(0, 3));
     }
-    case 1: return long_row(r, accepted(r, style), static_cast<size_t>(r.pick<int>({65536 - 8, 65536, 70000, 140000}))) + "\n" +
+    case 1: return long_row(r, style, static_cast<size_t>(r.pick<int>({65536 - 8, 65536, 70000, 140000}))) + "\n" +
                    rows(r, style, 2);
     case 2: return at_block_end(r, style, rows(r, style, r.between(0, 3)));
-    case 3: return rows(r, accepted(r, style), r.between(100, 3000));
+    case 3: return rows(r, style, r.between(100, 3000));
     default: return rows(r, style, r.between(0, 8));
     }
 }
