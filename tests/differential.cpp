@@ -755,6 +755,27 @@ std::string config_table_input(Random& r)
     }
 }
 
+// overrunning_sums -- rows whose sums of three-digit numbers are wider than
+// the columns, anywhere in a row, with more cells after them and rows of
+// other lengths around them; only a sum can overrun a column of fixed_table
+std::string overrunning_sums(Random& r)
+{
+    std::string text;
+    int lines = r.between(1, 6);
+    for (int i = 0; i < lines; ++i) {
+        int before = r.between(1, 9);
+        std::string line;
+        for (int k = 0; k < before; ++k)
+            line += std::to_string(r.between(100, 999)) + ";";
+        line += "SUM(A:"s + static_cast<char>('A' + r.between(0, before - 1)) + ")";
+        int after = r.between(0, 3);
+        for (int k = 0; k < after; ++k)
+            line += ";" + std::to_string(r.between(0, 999));
+        text += line + "\n";
+    }
+    return text;
+}
+
 std::string fixed_table_input(Random& r)
 {
     Style style = table_style(r, 3);
@@ -778,6 +799,7 @@ std::string fixed_table_input(Random& r)
                    rows(r, style, 2);
     case 2: return at_block_end(r, style, rows(r, style, r.between(0, 3)));
     case 3: return rows(r, style, r.between(100, 3000));
+    case 4: case 5: return overrunning_sums(r);
     default: return rows(r, style, r.between(0, 8));
     }
 }
