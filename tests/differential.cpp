@@ -90,6 +90,10 @@ const char* feed_name(Feed feed)
 const int timeout_ms = 30000;
 const int slow_open_ms = 100;     // a slow pipe is left open this long after its input
 const int slow_confirm_ms = 2000; // ... or this long when the other side ended there
+// A slow pipe takes a few bytes a millisecond: a longer input would not be
+// through before the time is up, and both sides would be stopped wherever
+// they had got to.
+const size_t slow_pipe_most = 16384;
 
 int memory_file(const char* name)
 {
@@ -834,20 +838,20 @@ std::string make_input(const std::string& program, Random& r)
 // ---------------------------------------------------------------- findings
 
 // How one input is given to both programs: as a regular file and as a pipe
-// by turns, one in a thousand as a pipe written slowly, now and then (when
-// the input is made here, not read from a file) from a directory or a
-// closed descriptor, where every read fails, and with standard output where
-// it cannot be written.
+// by turns, one in a thousand of up to 16 KiB as a pipe written slowly, now
+// and then (when the input is made here, not read from a file) from a
+// directory or a closed descriptor, where every read fails, and with
+// standard output where it cannot be written.
 struct Plan {
     Feed feed = Feed::file;
     Output output = Output::file;
 };
 
-Plan plan_for(std::uint64_t index, Random& r, bool made)
+Plan plan_for(std::uint64_t index, Random& r, bool made, size_t size)
 {
     Plan plan;
     plan.feed = index % 2 == 0 ? Feed::file : Feed::pipe;
-    if (index % 1000 == 999)
+    if (index % 1000 == 999 && size <= slow_pipe_most)
         plan.feed = Feed::slow_pipe;
     else if (made && index % 5000 == 17)
         plan.feed = Feed::directory;
@@ -1137,7 +1141,7 @@ int main(int argc, char** argv)
                 input = make_input(program, r);
             }
             pair.pieces.seed(mix(index));
-            Plan plan = plan_for(index, r, !from_files);
+            Plan plan = plan_for(index, r, !from_files, input.size());
             if (!check(program, seed, index, pair, input, plan, totals.differences < shrunk_at_most)) {
                 ++totals.differences;
                 if (from_files)
