@@ -277,6 +277,8 @@ std::vector<Case> cases()
         {"input_closed", "", table(3, {}), "", 0, Output::pipe, Stdin::closed},
         {"terminal_hangs_up_after_rows", "12345;1\n\n7\n", table(5, {{"12345", "1"}, {"7"}}), "", 0,
          Output::pipe, Stdin::hangup},
+        {"terminal_hangs_up_after_row_without_newline", "1;2", table(3, {{"1", "2"}}), "", 0, Output::pipe,
+         Stdin::hangup},
         {"terminal_hangs_up_after_a_refusal", "1\n98889000\n2\n", prompt + out_of_range, "", 100, Output::pipe,
          Stdin::hangup},
     };

@@ -102,6 +102,8 @@ std::vector<Case> cases()
         {"input_closed", "", prompt, "", 0, Output::pipe, Stdin::closed},
         {"terminal_hangs_up_after_lines", "1;2;SUM(A:B)\n\n5\n",
          prompt + "SUM(A:B) = 3\n" + numbers("1 2 ") + numbers("5 "), "", 0, Output::pipe, Stdin::hangup},
+        {"terminal_hangs_up_after_line_without_newline", "4;5", prompt + numbers("4 5 "), "", 0, Output::pipe,
+         Stdin::hangup},
     };
     all.push_back(lower_case_columns("lower_case_columns_beyond_row", 33));
     all.push_back(lower_case_columns("lower_case_columns_within_row", 34));
