@@ -508,6 +508,9 @@ std::vector<Case> cases()
         {"nul_before_digits", "=\n1;\0" "1\n"s, "", invalid_input, 101},
         {"high_bytes_only", "=\n\xc3\xa9\n", "", invalid_input, 101},
         {"nul_inside_sum", "=\n1;SUM(A\0:A)\n"s, "", invalid_input, 101},
+        // A NUL for either letter ends the cell before the scan stores it.
+        {"nul_first_sum_letter", "=\nSUM(\0:\xff)\n"s, "", invalid_input, 101},
+        {"nul_last_sum_letter", "=\n1;SUM(A:\0)\n"s, "", invalid_input, 101},
         {"high_byte_sum_letter_counts_negative", "=\n1;SUM(\xff:A)\n", "", invalid_input, 101},
         {"int_limits_accepted",
          "config.width=11\n=\n-2147483648;2147483647\n",

@@ -309,6 +309,8 @@ std::vector<Case> cases()
         {"nul_before_digits", "1;\0" "1"s},
         {"high_bytes_only", "\xc3\xa9"},
         {"nul_inside_sum", "1;SUM(A\0:A)"s},
+        {"nul_first_sum_letter", "SUM(\0:\xff)"s},
+        {"nul_last_sum_letter", "1;SUM(A:\0)"s},
         {"high_byte_sum_letter_counts_negative", "1;SUM(\xff:A)"},
         {"past_64_bits", "18446744073709551616"},
         {"past_64_bits_negative", "-99999999999999999999"},

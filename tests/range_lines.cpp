@@ -91,6 +91,9 @@ std::vector<Case> cases()
         // A NUL ends a cell's number as it ends a C string.
         {"nul_and_high_bytes", "5\0x;6\xff;SUM(\0:A);SUM(A:\xff)\n\xc3\xa9\n7;\0" "1\n"s,
          prompt + bad_range + numbers("5 6 ") + invalid + invalid, "", 0},
+        // A NUL for the last letter ends the cell before the scan stores it:
+        // no sum and no complaint.
+        {"nul_last_sum_letter", "1;SUM(A:\0)\n"s, prompt + numbers("1 "), "", 0},
         {"past_64_bits", "18446744073709551616\n-99999999999999999999\n", prompt + invalid + invalid, "", 0},
 
         // Standard output that cannot be written.
