@@ -13,8 +13,12 @@ if ! command -v mandoc >/dev/null; then
 fi
 
 # The pages refer to each other, and are not installed while they are checked.
+# An empty manual path keeps the machine's own pages out of it: their
+# database can look outdated to mandoc (under faketime, for one).
+manpath=$(mktemp -d)
+trap 'rmdir "$manpath"' EXIT
 status=0
-messages=$(mandoc -T lint -W style "$page" 2>&1) || status=$?
+messages=$(MANPATH=$manpath mandoc -T lint -W style "$page" 2>&1) || status=$?
 messages=$(grep -v 'STYLE: referenced manual not found: Xr ' <<<"$messages" || true)
 if [ -n "$messages" ] || [ "$status" -gt 1 ]; then
     echo "$messages" >&2
