@@ -203,9 +203,9 @@ Case fuzzer_wide_table()
     return {"fuzzer_wide_table", input, echo_width("1000") + table.text, "", 0};
 }
 
-// Every form and length of number, short and wide ones mixed in a row,
-// with the last cells too close to the end of the line to be read eight
-// bytes at a time; the expected cells come from std::stoi. Under stretch 2
+// Every form and length of number, short and wide ones mixed in a row, and
+// in reverse, so that each form also ends a line; the expected cells come
+// from std::stoi. Under stretch 2
 // a wide number is drawn whole, under stretch 0 it is masked.
 Case cell_forms(int width, bool left, int stretch)
 {
