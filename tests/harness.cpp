@@ -396,6 +396,14 @@ std::string case_name(const testing::TestParamInfo<Case>& info)
 
 namespace {
 
+// The program that a case runs: the table's own, or another beside it.
+std::string program_of(const Case& c)
+{
+    if (c.program.empty())
+        return PROGRAM_PATH;
+    return (std::filesystem::path(PROGRAM_PATH).parent_path() / c.program).string();
+}
+
 // With CASE_INPUT_DIR set, every case's standard input is also written to
 // <dir>/<program>/<case name>, where the fuzzers take their seeds from.
 void save_input(const Case& c)
@@ -403,7 +411,7 @@ void save_input(const Case& c)
     const char* dir = std::getenv("CASE_INPUT_DIR");
     if (dir == nullptr || *dir == '\0')
         return;
-    std::filesystem::path where = std::filesystem::path(dir) / std::filesystem::path(PROGRAM_PATH).filename();
+    std::filesystem::path where = std::filesystem::path(dir) / std::filesystem::path(program_of(c)).filename();
     std::filesystem::create_directories(where);
     std::ofstream file(where / c.name, std::ios::binary);
     file.write(c.input.data(), static_cast<std::streamsize>(c.input.size()));
@@ -456,7 +464,7 @@ void check_run(const Case& c, Stdin from)
         if (!why.empty())
             FAIL() << why;
     }
-    Result r = run_program(PROGRAM_PATH, c.input, c.output, from);
+    Result r = run_program(program_of(c), c.input, c.output, from);
     ASSERT_EQ(r.failure, "") << "stderr:\n" << visible(r.err, 1, 20);
     EXPECT_TRUE(r.out == c.out) << difference("stdout", c.out, r.out);
     EXPECT_TRUE(r.err == c.err) << difference("stderr", c.err, r.err);
