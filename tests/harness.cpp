@@ -92,7 +92,8 @@ std::string syscall_unseen()
     if (!(calls >> call))
         return "/proc/self/syscall cannot be read";
     if (call != std::to_string(SYS_read))
-        return "/proc/self/syscall shows '" + call + "' while it is read, not read(2)'s number " + std::to_string(SYS_read);
+        return "/proc/self/syscall shows '" + call + "' while it is read, not read(2)'s number " +
+               std::to_string(SYS_read);
     return "";
 }
 
@@ -436,10 +437,9 @@ const char* describe(Stdin from)
 std::string closed_yet_open(Output output, Stdin from)
 {
     std::string fds = std::string(from == Stdin::closed ? " 0" : "") + (output == Output::closed ? " 1" : "");
-    Result probe = run({"/bin/sh", "-c",
-                        "[ -d /proc/self/fd ] || exit 2; for fd in" + fds + "; do [ -e /proc/self/fd/$fd ] && exit 1; done; "
-                        "exit 0"},
-                       "", output, from);
+    std::string script = "[ -d /proc/self/fd ] || exit 2; for fd in" + fds +
+                         "; do [ -e /proc/self/fd/$fd ] && exit 1; done; exit 0";
+    Result probe = run({"/bin/sh", "-c", script}, "", output, from);
     if (probe.code == 0)
         return "";
     if (probe.code == 2)
