@@ -538,8 +538,8 @@ std::vector<Case> cases()
         {"sum_chain_past_int_min", "config.width=11\n=\n-1073741824;SUM(A:A);SUM(A:B);SUM(A:A)\n"
          "-1073741825;SUM(A:A);SUM(A:B)\n", "", invalid_input, 101},
 
-        // A refusal keeps its code when standard output cannot be written;
-        // standard output a regular file.
+        // Standard output: on /dev/full a refusal keeps its code; a regular
+        // file gets what a pipe gets.
         {"refusal_keeps_its_code_when_output_unwritable", "=\nx\n", "", invalid_input, 101, Output::full},
         {"output_to_a_file", "=\n1\n",
          echo + "+-----+-----+\n|     | A   |\n+-----+-----+\n| 1   | 1   |\n+-----+-----+\n", "", 0,

@@ -247,8 +247,8 @@ std::vector<Case> cases()
          0},
         {"int_min_is_out_of_range", "-2147483648\n", prompt + out_of_range, "", 100},
 
-        // A refusal keeps its code when standard output cannot be written;
-        // standard output a regular file.
+        // Standard output: on /dev/full a refusal keeps its code; a regular
+        // file gets what a pipe gets.
         {"out_of_range_keeps_its_code_when_output_unwritable", "99999999\n", "", "", 100, Output::full},
         {"output_to_a_file", "1\n", table(3, {{"1"}}), "", 0, Output::file},
 
