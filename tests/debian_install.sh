@@ -34,6 +34,7 @@ page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat config_table 2>&1) || fail "man con
 examples=/usr/share/doc/cell-tables/examples
 shown=0
 for out in "$examples"/*.out; do
+    [ -e "$out" ] || continue
     program=$(basename "$out" .out)
     input=/dev/null
     [ ! -e "$examples/$program.txt" ] || input=$examples/$program.txt
