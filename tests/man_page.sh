@@ -14,8 +14,13 @@ if ! command -v mandoc >/dev/null; then
 fi
 
 # The pages refer to each other, and are not installed while they are checked.
+# mandoc looks the references up in the manual path, so it is given an empty
+# one: the pages the machine has installed (this package's among them, with
+# an index that may be out of date) decide nothing.
 status=0
-messages=$(mandoc -T lint -W style "$page" 2>&1) || status=$?
+nowhere=$(mktemp -d)
+messages=$(MANPATH=$nowhere mandoc -T lint -W style "$page" 2>&1) || status=$?
+rmdir "$nowhere"
 messages=$(grep -v 'STYLE: referenced manual not found: Xr ' <<<"$messages" || true)
 if [ -n "$messages" ] || [ "$status" -gt 1 ]; then
     echo "$messages" >&2
