@@ -1,4 +1,4 @@
-// A fork server for tests/differential, loaded into a program with
+// A fork server for the differential runner, loaded into a program with
 // LD_PRELOAD: when DIFFERENTIAL_SERVER_FD names a socket, the process waits
 // there before its main runs and, for every request, forks a child that
 // goes on into main with the three descriptors of the request as its
@@ -6,8 +6,9 @@
 // fork instead of an exec and the dynamic linking of the C++ library, which
 // is most of the time of a run on a small input.
 //
-// A request is one byte of flags with three descriptors attached; the
-// server answers with the child's pid, then its wait status.
+// The server first writes a hello, so that the runner knows it was loaded
+// and is waiting. A request is one byte of flags with three descriptors
+// attached; the server answers with the child's pid, then its wait status.
 
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -23,6 +24,7 @@ namespace {
 
 const char close_input = 1;
 const char close_output = 2;
+const int hello = 0x44494646;
 
 // A few bytes of input can ask for a table of gigabytes; the runner keeps
 // the output in memory. Past this size a write fails, as on a full disk.
@@ -78,6 +80,7 @@ __attribute__((constructor)) void serve()
     if (named == nullptr)
         return;
     int socket = std::atoi(named);
+    answer(socket, hello);
     for (;;) {
         char flags = 0;
         int fds[3];
