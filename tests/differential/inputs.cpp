@@ -106,22 +106,28 @@ char letter(Random& r, const Style& style)
     return static_cast<char>('A' + r.between(0, style.columns + 1));
 }
 
-// sum_corner -- "SUM(" and then NUL, ':', ')', a letter or any byte at
-// each of positions 4, 5 and 6, where the letters of a sum are read and a
-// NUL ends the cell read as a C string
-std::string sum_corner(Random& r, const Style& style)
+// sum_corner -- "SUM(A:A)" with one of positions 4, 5 and 6, where the
+// letters are read, spoilt by a NUL (which ends the cell read as a C
+// string), a ':' or a ')', or with any bytes there. A NUL as the first
+// letter comes with a last one that keeps the count of cells summed small,
+// so that only the NUL can refuse it.
+std::string sum_corner(Random& r)
 {
-    std::string cell = "SUM(";
-    for (int at = 4; at <= 6; ++at) {
-        switch (r.below(5)) {
-        case 0: cell += '\0'; break;
-        case 1: cell += ':'; break;
-        case 2: cell += ')'; break;
-        case 3: cell += static_cast<char>(r.below(256)); break;
-        default: cell += letter(r, style); break;
-        }
+    std::string cell = "SUM(A:A";
+    switch (r.below(4)) {
+    case 0:
+        cell[4] = r.pick<char>({'\0', '\0', ':', ')'});
+        if (cell[4] == '\0')
+            cell[6] = r.pick<char>({'\0', '\x01', '\x80', '\xff'});
+        break;
+    case 1: cell[5] = r.pick<char>({'\0', ')', 'A'}); break;
+    case 2: cell[6] = r.pick<char>({'\0', ')', ':'}); break;
+    default:
+        for (size_t at = 4; at <= 6; ++at)
+            cell[at] = r.pick<char>({'\0', ':', ')', 'A', static_cast<char>(r.below(256))});
+        break;
     }
-    return cell + r.pick<std::string>({")", ")", "", ")x", "\0"s, "\0)"s});
+    return cell + r.pick<std::string>({")", ")", "", ")x", "\0)"s});
 }
 
 std::string sum_cell(Random& r, const Style& style)
@@ -134,7 +140,7 @@ std::string sum_cell(Random& r, const Style& style)
         return r.pick<std::string>({"SUM(", "SUM("s + x, "SUM("s + x + y + ")", "SUM("s + x + ":", "SUM("s + x + ":" + y,
                                     whole + "xyz", "sum("s + x + ":" + y + ")", " " + whole, "SUM(\0:A)"s,
                                     "SUM("s + x + "\0:"s + y + ")", "SUM("s + x + ":\0"s, "SUM"});
-    case 1: return sum_corner(r, style);
+    case 1: return sum_corner(r);
     default: return whole;
     }
 }
@@ -248,6 +254,29 @@ std::string at_read_end(Random& r, const Style& style, const std::string& head)
         text += std::string(room - number.size(), '0') + number + "\n";
     }
     text += rows(r, style, r.between(0, 2));
+    return text;
+}
+
+// rows_with_sum_corner -- head, then rows of numbers that are accepted, one
+// of them with a sum_corner cell after its first number: whatever the
+// programs make of the spoilt sum is not hidden behind a refusal elsewhere
+std::string rows_with_sum_corner(Random& r, Style style, const std::string& head)
+{
+    style.clean = true;
+    std::string text = head;
+    int count = r.between(1, 4);
+    int at = r.between(0, count - 1);
+    for (int i = 0; i < count; ++i) {
+        if (i != at) {
+            text += row_line(r, style, row_cells(r, style)) + "\n";
+            continue;
+        }
+        text += clean_number(r, style) + ";" + sum_corner(r);
+        int after = r.between(0, 2);
+        for (int k = 0; k < after; ++k)
+            text += ";" + clean_number(r, style);
+        text += "\n";
+    }
     return text;
 }
 
@@ -425,7 +454,7 @@ std::string config_table_input(Random& r)
     if (r.one_in(4))
         style.columns = r.pick<int>({12, 27, 40});
     // Wide fields are long already; a few rows of them are enough.
-    int shape = width > 1000 ? 9 : static_cast<int>(r.below(120));
+    int shape = width > 1000 ? 12 : static_cast<int>(r.below(120));
     bool long_input = shape < 5;
     if (long_input)
         style = accepted(r, style);
@@ -468,6 +497,9 @@ std::string config_table_input(Random& r)
     case 2: case 3: case 4: return head + rows(r, style, r.between(100, 3000));
     case 5: case 6: return config_at_line_buffer(r);
     case 7: case 8: return config_at_field_edge(r);
+    case 9: case 10: case 11:
+        style.width = r.between(3, 11);
+        return rows_with_sum_corner(r, style, "config.width=" + std::to_string(style.width) + "\n=\n");
     default: return head + rows(r, style, r.between(0, 8));
     }
 }
@@ -591,6 +623,7 @@ std::string fixed_table_input(Random& r)
     case 4: case 5: return overrunning_sums(r);
     case 6: case 7: return fixed_at_line_buffer(r);
     case 8: case 9: return sums_at_field_edge(r);
+    case 10: case 11: case 12: return rows_with_sum_corner(r, style, "");
     default: return rows(r, style, r.between(0, 8));
     }
 }
@@ -609,6 +642,7 @@ std::string range_lines_input(Random& r)
     case 0: return long_row(r, style, static_cast<size_t>(r.pick<int>({8191, 3 * 8191, 70000}))) + "\n" +
                    rows(r, style, 2);
     case 1: return at_read_end(r, style, rows(r, style, r.between(0, 3)));
+    case 2: case 3: case 4: return rows_with_sum_corner(r, style, "");
     default: return rows(r, style, r.between(0, 10));
     }
 }

@@ -214,7 +214,7 @@ void work(const Options& o, const std::string& preload, Totals& totals)
             ++totals.inputs;
         }
     } catch (const No_status& e) {
-        totals.stop(e.what + " (input " + std::to_string(index) + ")");
+        totals.stop("at input " + std::to_string(index) + ", " + e.what);
     }
 }
 
@@ -243,7 +243,7 @@ int main(int argc, char** argv)
     std::cout << totals.inputs << " inputs, " << totals.differences << " differences, " << totals.faults << " faults"
               << std::endl;
     if (!totals.broken.empty()) {
-        std::cerr << "differential: " << totals.broken << "; " << totals.inputs << " of " << o.count
+        std::cerr << "differential: " << totals.broken << "\ndifferential: " << totals.inputs << " of " << o.count
                   << " inputs compared\n";
         return 2;
     }
@@ -254,8 +254,10 @@ int main(int argc, char** argv)
         return 1;
     }
     if (totals.inputs < o.count) {
-        std::cerr << "differential: only " << totals.inputs << " of " << o.count << " inputs compared"
-                  << (totals.capped ? " before the " + std::to_string(o.seconds) + " s given were up" : "") << "\n";
+        std::cerr << "differential: only " << totals.inputs << " of " << o.count << " inputs compared";
+        if (totals.capped)
+            std::cerr << " before the " << o.seconds << " s of -t were up";
+        std::cerr << "\n";
         return 2;
     }
     return 0;
