@@ -216,13 +216,14 @@ std::string faults(const Outcome& fast, const Outcome& plain)
 // report -- a finding, shrunk; a hang is not, since every try of it takes
 // the whole time a run is allowed
 void report(const std::string& program, std::uint64_t seed, std::uint64_t index, Pair& pair, const std::string& input,
-            Feed feed, Output output, Verdict verdict, bool hang)
+            Feed feed, Output output, Verdict verdict, Outcome fast, Outcome plain)
 {
+    bool hang = fast.failure.rfind("no end", 0) == 0 || plain.failure.rfind("no end", 0) == 0;
     std::string small = input;
-    Outcome fast, plain;
-    if (!hang)
+    if (!hang) {
         small = shrink(pair, input, feed, output, verdict);
-    compare(pair, small, feed, output, fast, plain);
+        compare(pair, small, feed, output, fast, plain);
+    }
     std::string name = "differential_" + std::to_string(seed) + "_" + std::to_string(index);
     std::lock_guard<std::mutex> hold(report_lock);
     std::cout << (verdict == Verdict::fault ? "FAULT " : "DIFFERENCE ") << program << " input " << index
@@ -250,8 +251,7 @@ Verdict check(const std::string& program, std::uint64_t seed, std::uint64_t inde
     if (verdict == Verdict::agree)
         return verdict;
     if (shrink) {
-        bool hang = fast.failure.rfind("no end", 0) == 0 || plain.failure.rfind("no end", 0) == 0;
-        report(program, seed, index, pair, input, plan.feed, plan.output, verdict, hang);
+        report(program, seed, index, pair, input, plan.feed, plan.output, verdict, fast, plain);
     } else {
         std::lock_guard<std::mutex> hold(report_lock);
         std::cout << (verdict == Verdict::fault ? "FAULT " : "DIFFERENCE ") << program << " input " << index
