@@ -22,6 +22,7 @@
 // Both programs run under the fork server of server.cpp, loaded with
 // LD_PRELOAD from beside this runner (run.cpp), so that a run costs a fork.
 
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <unistd.h>
@@ -33,9 +34,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -176,12 +175,19 @@ std::string input(const Options& o, std::uint64_t index, Random& r)
 {
     if (o.files.empty())
         return make_input(program_name(o.fast), r);
-    std::ifstream file(o.files[index], std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file.good() && !file.eof())
-        throw No_status{"the input file " + o.files[index] + " could not be read"};
-    if (!file.is_open())
-        throw No_status{"the input file " + o.files[index] + " could not be opened"};
+    const std::string& name = o.files[index];
+    int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw No_status{"the input file " + name + " could not be opened: " + std::strerror(errno)};
+    std::string text;
+    char block[65536];
+    ssize_t n = 0;
+    while ((n = read(fd, block, sizeof block)) > 0)
+        text.append(block, static_cast<size_t>(n));
+    int error = errno;
+    close(fd);
+    if (n < 0)
+        throw No_status{"the input file " + name + " could not be read: " + std::strerror(error)};
     return text;
 }
 
@@ -231,6 +237,8 @@ int main(int argc, char** argv)
         std::cerr << "differential: the fork server " << preload << " is missing: " << std::strerror(errno) << "\n";
         return 2;
     }
+    // A worker is a pair of programs started; no more than there are inputs.
+    o.jobs = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(o.jobs), o.count));
     auto start = std::chrono::steady_clock::now();
     Totals totals;
     std::vector<std::thread> workers;
