@@ -121,7 +121,7 @@ int default_jobs()
     return 1;
 }
 
-// number -- text that is a whole decimal number from 1 up, or false
+// number -- text that is a whole decimal number, or false
 bool number(const char* text, std::uint64_t& value)
 {
     if (*text < '0' || *text > '9')
@@ -129,7 +129,15 @@ bool number(const char* text, std::uint64_t& value)
     char* end = nullptr;
     errno = 0;
     value = std::strtoull(text, &end, 10);
-    return *end == '\0' && errno == 0 && value > 0;
+    return *end == '\0' && errno == 0;
+}
+
+// seconds -- text that is a time in seconds above 0, or false
+bool seconds(const char* text, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && *end == '\0' && value > 0;
 }
 
 // options -- the command line, or false after a usage message
@@ -138,19 +146,11 @@ bool options(int argc, char** argv, Options& o)
     o.jobs = default_jobs();
     int a = 1;
     for (; a + 1 < argc && argv[a][0] == '-' && argv[a][1] != '-'; a += 2) {
-        std::uint64_t value = 0;
-        if (!number(argv[a + 1], value) && std::strcmp(argv[a], "-t") != 0)
+        std::uint64_t jobs = 0;
+        if (std::strcmp(argv[a], "-j") == 0 && number(argv[a + 1], jobs) && jobs > 0)
+            o.jobs = static_cast<int>(std::min<std::uint64_t>(jobs, 1024));
+        else if (std::strcmp(argv[a], "-t") != 0 || !seconds(argv[a + 1], o.seconds))
             return false;
-        if (std::strcmp(argv[a], "-j") == 0) {
-            o.jobs = static_cast<int>(std::min<std::uint64_t>(value, 1024));
-        } else if (std::strcmp(argv[a], "-t") == 0) {
-            char* end = nullptr;
-            o.seconds = std::strtod(argv[a + 1], &end);
-            if (*end != '\0' || !(o.seconds > 0))
-                return false;
-        } else {
-            return false;
-        }
     }
     if (argc - a < 3)
         return false;
@@ -167,7 +167,7 @@ bool options(int argc, char** argv, Options& o)
         std::cerr << "differential: there are no inputs for a program named '" << program << "'\n";
         return false;
     }
-    return argc - a == 4 && number(argv[a + 2], o.count) && (number(argv[a + 3], o.seed) || std::strcmp(argv[a + 3], "0") == 0);
+    return argc - a == 4 && number(argv[a + 2], o.count) && o.count > 0 && number(argv[a + 3], o.seed);
 }
 
 // input -- input index: made from the seed, or read from its file
