@@ -229,6 +229,15 @@ void work(const Options& o, const std::string& preload, Totals& totals)
 int main(int argc, char** argv)
 {
     signal(SIGPIPE, SIG_IGN);
+    // A descriptor opened later must not land on a closed standard one,
+    // where the results or the messages would go into it.
+    if (fcntl(1, F_GETFD) < 0) {
+        std::cerr << "differential: standard output is closed; the results could not be written\n";
+        return 2;
+    }
+    for (int fd : {0, 2})
+        if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd)
+            return 2;
     Options o;
     if (!options(argc, argv, o))
         return usage();
@@ -250,6 +259,10 @@ int main(int argc, char** argv)
     std::cout << program_name(o.fast) << ": seed " << o.seed << ", " << o.jobs << " jobs, " << took << " s\n";
     std::cout << totals.inputs << " inputs, " << totals.differences << " differences, " << totals.faults << " faults"
               << std::endl;
+    if (!std::cout) {
+        std::cerr << "differential: the results could not be written to standard output\n";
+        return 2;
+    }
     if (!totals.broken.empty()) {
         std::cerr << "differential: " << totals.broken << "\ndifferential: " << totals.inputs << " of " << o.count
                   << " inputs compared\n";
