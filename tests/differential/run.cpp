@@ -4,6 +4,8 @@
 
 #include "run.h"
 
+#include "protocol.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -55,8 +57,6 @@ std::string fault(const Outcome& o)
 namespace {
 
 const int timeout_ms = 30000;
-// The server's first word on its socket, once it is loaded and waiting.
-const int server_hello = 0x44494646;
 const int server_fd = 200;
 
 int memory_file(const char* name)
@@ -225,8 +225,8 @@ std::string Server::start()
         pid_ = -1;
         return "it cannot be started: "s + std::strerror(failed);
     }
-    int hello = 0;
-    if (answer(hello, timeout_ms) && hello == server_hello)
+    int said_hello = 0;
+    if (answer(said_hello, timeout_ms) && said_hello == hello)
         return "";
     // The program ran without its server, or the server did not answer.
     kill(pid_, SIGKILL);
@@ -256,19 +256,14 @@ void Server::stop()
 bool Server::request(char flags, int in, int out, int err)
 {
     int fds[3] = {in, out, err};
-    char control[CMSG_SPACE(sizeof fds)] = {};
-    iovec data = {&flags, 1};
-    msghdr message = {};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    Request sent;
+    sent.flags = flags;
+    cmsghdr* header = CMSG_FIRSTHDR(&sent.message);
     header->cmsg_level = SOL_SOCKET;
     header->cmsg_type = SCM_RIGHTS;
     header->cmsg_len = CMSG_LEN(sizeof fds);
     std::memcpy(CMSG_DATA(header), fds, sizeof fds);
-    return sendmsg(socket_, &message, MSG_NOSIGNAL) == 1;
+    return sendmsg(socket_, &sent.message, MSG_NOSIGNAL) == 1;
 }
 
 // answer -- the next int from the server, waiting at most ms (-1: no
@@ -352,13 +347,13 @@ std::string Server::run_once(const std::string& input, Feed feed, Output output,
     } else if (feed == Feed::directory) {
         in = directory_;
     } else {
-        flags |= 1;
+        flags |= close_input;
     }
     int out = out_;
     if (output == Output::full)
         out = full_;
     else if (output == Output::closed)
-        flags |= 2;
+        flags |= close_output;
     bool sent = request(flags, in, out, err_);
     if (pipe_fds[0] >= 0)
         close(pipe_fds[0]);
