@@ -90,6 +90,9 @@ deb=$out/cell-tables_${version}_$arch.deb
 [ -z "$(mounted)" ] || fail "something is still mounted in $root: $(mounted)"
 rm -rf "$root" "$log" "$out"/cell-tables[_-]*
 trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 echo "debootstrap --arch=$arch --variant=buildd $suite from $mirror"
 if ! debootstrap --arch="$arch" --variant=buildd "$suite" "$root" "$mirror" >"$out/debootstrap.log" 2>&1; then
@@ -131,11 +134,26 @@ if ! chroot --userspec="$user:$user" "$root" \
 fi
 stage "dpkg-buildpackage"
 
+# A test that skips here has not been run on this architecture, and a
+# warning here may be one that only a 32-bit build gives: either fails.
 grep -E 'tests passed' "$log" || fail "the $arch build ran no tests (log: $log)"
+failed=0
+skipped=$(awk '/^The following tests did not run:/ { on = 1; print; next }
+                on && /^\t/ { print; next } { on = 0 }' "$log")
+if [ -n "$skipped" ]; then
+    echo "$skipped" >&2
+    echo "tests were skipped in the $arch build (log: $log)" >&2
+    failed=1
+fi
+if grep -E ': warning: ' "$log" >&2; then
+    echo "the $arch build wrote warnings (log: $log)" >&2
+    failed=1
+fi
+((failed == 0)) || exit 1
 cp "$root/home/$user/cell-tables_${version}_$arch.deb" "$deb"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "$deb is not built for $arch"
 
+trap - EXIT HUP INT TERM
 cleanup
-trap - EXIT
 rm -rf "$root"
 echo "$deb: built and tested in a clean $arch chroot"
