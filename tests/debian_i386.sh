@@ -46,11 +46,11 @@ inside() {
 # Ends what is still running inside the chroot (a tmux server a failed test
 # left behind holds the terminals open) and unmounts what was mounted there.
 cleanup() {
-    local pid mount left tries
-    for tries in 1 2 3 4 5 6 7 8 9 10; do
-        left=$(inside)
-        [ -n "$left" ] || break
-        kill -KILL $left 2>/dev/null || true
+    local mount left pids
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        mapfile -t pids < <(inside)
+        ((${#pids[@]})) || break
+        kill -KILL "${pids[@]}" 2>/dev/null || true
         sleep 0.5
     done
     for mount in "$root/dev/pts" "$root/proc"; do
@@ -74,9 +74,10 @@ probe=$out/i386-probe
 printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x60\x00\x00\x00\x60\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00\xb8\x01\x00\x00\x00\xbb\x2a\x00\x00\x00\xcd\x80' >"$probe"
 chmod +x "$probe"
 status=0
-"$probe" 2>/dev/null || status=$?
+why=$("$probe" 2>&1) || status=$?
 rm -f "$probe"
-[ "$status" = 42 ] || fail "this kernel does not run i386 programs (IA32 emulation is off or missing): cannot build for $arch"
+[ "$status" = 42 ] ||
+    fail "this kernel does not run i386 programs (IA32 emulation is off or missing; exit $status${why:+: $why}): cannot build for $arch"
 
 . /etc/os-release
 [ -n "${VERSION_CODENAME:-}" ] || fail "/etc/os-release names no release (VERSION_CODENAME)"
@@ -88,7 +89,7 @@ src=/home/$user/cell-tables-$version
 deb=$out/cell-tables_${version}_$arch.deb
 
 [ -z "$(mounted)" ] || fail "something is still mounted in $root: $(mounted)"
-rm -rf "$root" "$log" "$out"/cell-tables[_-]*
+rm -rf --one-file-system "$root" "$log" "$out"/cell-tables[_-]*
 trap cleanup EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
@@ -155,5 +156,5 @@ cp "$root/home/$user/cell-tables_${version}_$arch.deb" "$deb"
 
 trap - EXIT HUP INT TERM
 cleanup
-rm -rf "$root"
+rm -rf --one-file-system "$root"
 echo "$deb: built and tested in a clean $arch chroot"
