@@ -12,9 +12,12 @@ if ! command -v mandoc >/dev/null; then
     exit 1
 fi
 
-# The pages refer to each other, and are not installed while they are checked.
+# The pages refer to each other, and are not looked up while they are
+# checked: an empty MANPATH keeps installed copies out of the lookup too.
+nowhere=$(mktemp -d)
+trap 'rmdir "$nowhere"' EXIT
 status=0
-messages=$(mandoc -T lint -W style "$page" 2>&1) || status=$?
+messages=$(MANPATH=$nowhere mandoc -T lint -W style "$page" 2>&1) || status=$?
 messages=$(grep -v 'STYLE: referenced manual not found: Xr ' <<<"$messages" || true)
 if [ -n "$messages" ] || [ "$status" -gt 1 ]; then
     echo "$messages" >&2
