@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package as a maintainer does and checks it. The tracked
-# files of the work tree are copied to <directory>/cell-tables-<version>, so
-# that nothing built before is used, and dpkg-buildpackage -us -uc -b builds
-# there, running the whole test suite; the package and its .changes land in
-# <directory>, beside the source package that dpkg-source -b makes of the
-# same copy before the build. Then:
+# Builds the Debian package as a maintainer does and checks it. First the
+# version of CMakeLists.txt, of debian/changelog and in the footer (.Os) of
+# every manual page must agree. The tracked files of the work tree are then
+# copied to <directory>/cell-tables-<version>, so that nothing built before
+# is used, and dpkg-buildpackage -us -uc -b builds there, running the whole
+# test suite; the package and its .changes land in <directory>, beside the
+# source package that dpkg-source -b makes of the same copy before the
+# build. Then:
 # - the build ran the test suite, or under the nocheck profile built no test;
 # - the build wrote no compiler warning;
 # - the package holds exactly the eleven programs in /usr/bin, their
@@ -13,8 +15,6 @@
 # - lintian --pedantic -E -I reports nothing that is not overridden, for the
 #   package, the .changes and the source package;
 # - hardening-check finds every protection in every program.
-# - the pages' footer (.Os) gives the version of CMakeLists.txt and
-#   debian/changelog.
 #   tests/debian_package.sh <directory>
 set -euo pipefail
 mkdir -p "$1"
@@ -31,8 +31,7 @@ if [ "$version" != "$changelog" ]; then
     echo "CMakeLists.txt has version $version, debian/changelog $changelog" >&2
     exit 1
 fi
-# The pages' footer names the project and its version.
-for page in */*.1 exercises/*/*.1; do
+for page in $(git ls-files '*.1'); do
     os=$(sed -n 's/^\.Os //p' "$page")
     if [ "$os" != "cell-tables $version" ]; then
         echo "$page has .Os $os, not cell-tables $version" >&2
