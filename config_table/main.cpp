@@ -1,5 +1,6 @@
-// config_table: reads a configuration section and rows of integer cells,
-// then prints the configuration and the rows as a bordered text table.
+// config_table: reads a configuration section and rows of integer cells and
+// SUM(X:Y) cells, which add the first Y - X + 1 values of their row, then
+// prints the configuration and the rows as a bordered text table.
 
 #include <algorithm>
 #include <charconv>
@@ -25,7 +26,7 @@ struct setting {
     int header = -1;
     std::vector<std::vector<int>> rows;
     int columns = 0;
-    int extra_width = 0;
+    int extra_width = 0;  // part of the record; nothing here widens the columns
 };
 
 [[noreturn]] void get_error_100(setting&)
@@ -52,6 +53,17 @@ struct setting {
     exit(103);
 }
 
+// read_line -- the next line of standard input; false at its end. A last
+// line cut short by a failed read is a line as well; nothing is read once
+// the end has been met.
+bool read_line(std::string& line)
+{
+    if (!std::cin.good())
+        return false;
+    std::getline(std::cin, line);
+    return !std::cin.fail() || !line.empty();
+}
+
 // get_config -- read key=value lines up to the line "="
 void get_config(setting& s)
 {
@@ -59,7 +71,7 @@ void get_config(setting& s)
     const int widest = std::numeric_limits<int>::max() - 2;
     std::string line;
     bool marker = false;
-    while (std::getline(std::cin, line)) {
+    while (read_line(line)) {
         if (line == "=") {
             marker = true;
             break;
@@ -255,6 +267,10 @@ std::streamsize read_block(std::streambuf* input, char* block, std::streamsize s
 // get_line -- read every further non-empty line as a row
 void get_line(setting& s)
 {
+    // The configuration may have met the end of the input; a terminal would
+    // wait for more if it were read again.
+    if (!std::cin.good())
+        return;
     // The lines are cut out of the blocks the input arrives in, which costs
     // far less than reading them one by one.
     std::streambuf* input = std::cin.rdbuf();

@@ -22,20 +22,38 @@ enum class Output { pipe, file, full, closed };
 //   ends; the program must end on its own within a few seconds;
 // - directory: the root directory, which cannot be read (no input);
 // - closed: no file descriptor 0 at all (no input);
-// - hangup: a terminal on which the input is typed, lines ended by newlines;
-//   once the program has read all of it, the terminal goes away and every
-//   further read fails.
-enum class Stdin { pipe, file, open_pipe, directory, closed, hangup };
+// - hangup: a terminal on which the input is typed; a last line without a
+//   newline is typed with Ctrl-D after it, which hands it over as it is.
+//   Once the program has read all of it, the terminal goes away and every
+//   further read fails;
+// - terminal: a terminal on which the input is typed as it is, where a
+//   \x04 is Ctrl-D, and which stays open until the program ends; the
+//   program must end on its own within a few seconds.
+enum class Stdin { pipe, file, open_pipe, directory, closed, hangup, terminal };
 
 struct Case {
     std::string name;   // letters, digits and '_' only: it names the test
-    std::string input;  // standard input, fed whole and then closed
+    std::string input;  // standard input, given as `from` says
     std::string out;    // expected standard output
     std::string err;    // expected standard error
     int code;           // expected exit code
     Output output = Output::pipe;
     Stdin from = Stdin::pipe;
+    std::string program = "";  // another program beside the table's own, by name; "" for its own
 };
+
+// Messages that several programs write, byte for byte.
+const std::string invalid_input = "Invalid input\n";
+const std::string unwritable = "Output could not be written\n";
+
+// text, times times over.
+inline std::string repeat(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
 
 // The case with its standard input taken from elsewhere.
 inline Case with_input(Case c, Stdin from)

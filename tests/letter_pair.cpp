@@ -35,15 +35,11 @@ std::vector<Case> cases()
         distance("crlf_between", "a\r\nc\r\n", "2"),
         distance("nul_first", "\0a"s, "97"),
         distance("nul_second", "\xff\0"s, "1"),
-
-        // Standard output that cannot be written.
-        {"output_unwritable", "a c\n", "", "Output could not be written\n", 1, Output::full},
-        {"output_closed", "a c\n", "", "Output could not be written\n", 1, Output::closed},
-
         // A read that fails ends the input as its end does.
         with_input(distance("input_a_directory", "", "0"), Stdin::directory),
         with_input(distance("input_closed", "", "0"), Stdin::closed),
         with_input(distance("terminal_hangs_up_after_one_character", "a\n", "-97"), Stdin::hangup),
+        with_input(distance("terminal_hangs_up_after_line_without_newline", "a c", "2"), Stdin::hangup),
         with_input(distance("characters_read_while_input_stays_open", "a c\n", "2"), Stdin::open_pipe),
     };
 }
