@@ -61,8 +61,8 @@ fi
 # Under the nocheck profile the tests are not even built; otherwise the log
 # must hold CTest's summary of the suite that ran.
 if [[ " ${DEB_BUILD_PROFILES:-} " == *" nocheck "* ]]; then
-    if grep -E 'tests passed|tests failed' "$log" >&2; then
-        echo "the tests ran under the nocheck profile (log: $log)" >&2
+    if grep -E 'tests passed|tests failed|tests/CMakeFiles/' "$log" >&2; then
+        echo "the tests were built or run under the nocheck profile (log: $log)" >&2
         exit 1
     fi
     echo "nocheck profile: the tests were neither built nor run"
