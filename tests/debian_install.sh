@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian package with apt-get, uses it as a person would, and
 # removes it again: man finds and shows the config_table page and whatis
 # knows every program, each program runs its example from /usr/bin (the

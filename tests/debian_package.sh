@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package as a maintainer does and checks it. First the
 # version of CMakeLists.txt, of debian/changelog and in the footer (.Os) of
 # every manual page must agree. The tracked files of the work tree are then

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs with apt-get what the build and the tests need and the machine
 # lacks: the Build-Depends of debian/control (all but debhelper, which only
 # the package build needs), and the Debian dependencies given as arguments.
