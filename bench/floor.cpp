@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // floor: writes the file it is given to standard output line by line, with
 // no parsing: the least that output can cost when every line is flushed.
 //   floor FILE        each line through std::cout and std::endl, as the

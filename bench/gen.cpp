@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gen: writes the benchmark inputs to standard output, the same bytes on
 // every run.
 //   gen rows N    configuration section, then N rows of 9 numbers and a sum

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation: the programs of program_dirs (CMakeLists.txt), their
 # manual pages beside their sources, the README and the examples.
 include(GNUInstallDirs)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // config_line: reads one line of key=value configuration tokens and one line
 // of numbers, then prints the configuration and the numbers back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // config_table: reads a configuration section and rows of integer cells and
 // SUM(X:Y) cells, which add the first Y - X + 1 values of their row, then
 // prints the configuration and the rows as a bordered text table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fixed_table: reads rows of integer cells under built-in settings, widens
 // the columns for long values, and prints the rows as a bordered text table.
 

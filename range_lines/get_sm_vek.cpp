@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // range_lines: reads lines of ';'-separated cells; number cells are collected
 // per line, a SUM(X:Y) cell prints the sum of columns X to Y collected so far.
 // Prints the numbers of every line.

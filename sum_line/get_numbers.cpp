@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // sum_line: reads one line of ';'-separated cells; a SUM(X:Y) cell adds the
 // first Y - X values collected so far and joins them as a value of its own.
 // Prints the count of every sum cell, then all values.

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package as a maintainer does and checks it. The tracked
-# files of the work tree are copied to <directory>/cell-tables-<version>, so
-# that nothing built before is used, and dpkg-buildpackage -us -uc -b builds
-# there, running the whole test suite; the package and its .changes land in
-# <directory>, beside the source package that dpkg-source -b makes of the
-# same copy before the build. Then:
+# SPDX-License-Identifier: MIT
+# Builds the Debian package as a maintainer does and checks it. First the
+# version of CMakeLists.txt, of debian/changelog and in the footer (.Os) of
+# every manual page must agree. The tracked files of the work tree are then
+# copied to <directory>/cell-tables-<version>, so that nothing built before
+# is used, and dpkg-buildpackage -us -uc -b builds there, running the whole
+# test suite; the package and its .changes land in <directory>, beside the
+# source package that dpkg-source -b makes of the same copy before the
+# build. Then:
+# - the build ran the test suite, or under the nocheck profile built no test;
 # - the build wrote no compiler warning;
 # - the package holds exactly the eleven programs in /usr/bin, their
 #   compressed pages in /usr/share/man/man1, and the README, the examples,
@@ -28,6 +32,13 @@ if [ "$version" != "$changelog" ]; then
     echo "CMakeLists.txt has version $version, debian/changelog $changelog" >&2
     exit 1
 fi
+for page in $(git ls-files '*.1'); do
+    os=$(sed -n 's/^\.Os //p' "$page")
+    if [ "$os" != "cell-tables $version" ]; then
+        echo "$page has .Os $os, not cell-tables $version" >&2
+        exit 1
+    fi
+done
 
 src=$out/cell-tables-$version
 rm -rf "$src" "$out"/cell-tables_"$version"[._]* "$out"/cell-tables-dbgsym_"$version"_*
@@ -48,14 +59,26 @@ if ! (cd "$src" && DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=4} \
     echo "dpkg-buildpackage failed (log: $log)" >&2
     exit 1
 fi
-grep -E 'tests passed|tests failed' "$log"
+# Under the nocheck profile the tests are not even built; otherwise the log
+# must hold CTest's summary of the suite that ran.
+if [[ " ${DEB_BUILD_PROFILES:-} " == *" nocheck "* ]]; then
+    if grep -E 'tests passed|tests failed|tests/CMakeFiles/' "$log" >&2; then
+        echo "the tests were built or run under the nocheck profile (log: $log)" >&2
+        exit 1
+    fi
+    echo "nocheck profile: the tests were neither built nor run"
+elif ! grep -E 'tests passed|tests failed' "$log"; then
+    echo "the build log holds no summary of the tests (log: $log)" >&2
+    exit 1
+fi
 if grep -E ': warning: ' "$log" >&2; then
     echo "the package build wrote warnings (log: $log)" >&2
     exit 1
 fi
 
-deb=$out/cell-tables_${version}_amd64.deb
-changes=$out/cell-tables_${version}_amd64.changes
+arch=$(dpkg --print-architecture)
+deb=$out/cell-tables_${version}_$arch.deb
+changes=$out/cell-tables_${version}_$arch.changes
 dsc=$out/cell-tables_${version}.dsc
 
 expected=$(

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs with apt-get what the build and the tests need and the machine
 # lacks: the Build-Depends of debian/control (all but debhelper, which only
 # the package build needs), and the Debian dependencies given as arguments.
-# With everything present it changes nothing and needs no network.
+# With everything present it changes nothing and needs no network. The
+# build profiles in DEB_BUILD_PROFILES (none by default) decide which of the
+# restricted dependencies count: with nocheck, those of the tests do not.
 #   tests/deps.sh [dependency...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +20,8 @@ for dependency in "$@"; do
 done
 needed=$(paste -sd, - <<<"$needed" | sed 's/,/, /g')
 
-if missing=$(dpkg-checkbuilddeps -d "$needed" 2>&1); then
+profiles=(-P "$(tr ' ' , <<<"${DEB_BUILD_PROFILES:-}")")
+if missing=$(dpkg-checkbuilddeps "${profiles[@]}" -d "$needed" 2>&1); then
     exit 0
 fi
 echo "installing what is missing: ${missing##*Unmet build dependencies: }"
@@ -28,4 +32,4 @@ if [ "$(id -u)" != 0 ]; then
 fi
 "${sudo[@]}" apt-get update -q
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get satisfy -y -q --no-install-recommends "$needed"
+    apt-get satisfy -y -q --no-install-recommends "${profiles[@]}" "$needed"

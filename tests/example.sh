@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a program on its example input (no input when the example has no .txt
 # file) and compares what it writes with the example's output, byte for byte;
 # the run must end with 0 and leave standard error empty. When a document is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fixed_table built with an int limit of 20 in place of the int maximum: the
 // widest field (column width + 2) and the border's columns + 1 segments may
 // reach 20 and not pass it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end cases: a program is run as a whole process with the given
 // standard input, and its standard output, standard error and exit code
 // are compared byte for byte with the expected ones.

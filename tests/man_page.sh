@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks a manual page: mandoc has nothing to say about it, and the literal
 # displays of EXAMPLES show its program's example in examples/: the first is
 # the input and the second the output, or the first is the output when the

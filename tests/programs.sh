@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Prints the names of the programs, one a line, from the list program_dirs
 # in the top-level CMakeLists.txt (a program is named after its directory).
 # Fails when the list is not found or names a directory without the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // read_call: prints the number of the read(2) system call on this machine,
 // as /proc/PID/syscall shows it for a process blocked in it.
 

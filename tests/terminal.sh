@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the programs that read lines on a real terminal: each in a tmux pane
 # of 80x30 characters, typed into with send-keys as a person would and read
 # back with capture-pane. Every prompt must be on the screen while its

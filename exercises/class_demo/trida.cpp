@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // class_demo: shows when the constructors and the destructor of a small
 // class run, around one tested read of an integer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // console_demo: prints a constant in a wide field, reports on one tested
 // integer read and echoes two more integers.
 

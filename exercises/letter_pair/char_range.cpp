@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // letter_pair: prints the distance in the character code between two typed
 // characters.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // list_demo: fills a linked list with 1 to 5 and lists it with indices.
 
 #include <iostream>

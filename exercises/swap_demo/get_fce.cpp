@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // swap_demo: exchanges two ints and two doubles with a function template
 // that names the type it was made for, and prints a vector of floats.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // word_range: prints the distance in the character code between the fifth
 // and the seventh byte of a typed word.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Giving one input to both programs, judging the two outcomes, and
 // printing what was found: the input shrunk, both outcomes, where the
 // outputs part, and a case row for the program's table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Giving one input to both programs the same way, and what is printed when
 // they part or either fails: the input shrunk, both outcomes, and a case
 // row for the program's table.

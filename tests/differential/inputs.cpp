@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random inputs of each program. Most are rows of cells that lean one
 // way or another (accepted whole, or refused at every kind of cell); a few
 // shapes are aimed at one seam each of the fast programs: the 64 KiB line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random inputs of each program: aimed at the seams of its fast paths,
 // the same for a seed and an index whatever the number of workers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Differential testing of a fast program against its plain reference
 // (tests/reference): random inputs aimed at the places where the fast paths
 // can drift (inputs.cpp) are given to both, as a regular file or a pipe by

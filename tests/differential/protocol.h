@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fork server's protocol, the same on both ends: the runner (run.cpp)
 // and the server loaded into the program (server.cpp).
 //

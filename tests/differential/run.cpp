@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a program under its fork server: the runner's end of the
 // protocol of server.cpp, the files a run reads and writes, and the feeding
 // of a pipe while the program reads it.

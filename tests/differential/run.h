@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a program under its fork server (server.cpp): how a run's
 // standard input and output are given, and what came of it.
 

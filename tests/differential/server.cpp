@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fork server for the differential runner, loaded into a program with
 // LD_PRELOAD: when DIFFERENTIAL_SERVER_FD names a socket, the process waits
 // there before its main runs and, for every request, forks a child that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of a reference run, shared by the references: the exit code,
 // unless standard output could not be written.
 #pragma once

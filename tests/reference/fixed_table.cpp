@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fixed_table, written plainly: the definition the fast program is compared
 // with (tests/differential). Lines and cells are read with std::getline,
 // numbers with std::stoi, sums with sscanf, fields are written with
