@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package for i386, with its whole test suite, in a clean
 # chroot, so that the tests are known to hold on a second architecture. The
 # chroot is made in <directory>/root by debootstrap --variant=buildd from the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Prints the address of the package archive that apt fetches <suite> from, as
 # apt itself reads its sources (sources.list and sources.list.d, one-line and
 # deb822 alike), so that a chroot comes from the same archive as the machine

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs, removes, installs again and purges the Debian package in a clean
 # bookworm chroot with piuparts, from the archive apt fetches bookworm from,
 # and fails on anything piuparts finds: an error, a failure, and every
