@@ -1,7 +1,10 @@
 // fixed_table: reads rows of integer cells under built-in settings, widens
 // the columns for long values, and prints the rows as a bordered text table.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -246,15 +249,27 @@ struct line_buffer {
     size_t used = 0;
 };
 
-// write_text -- text to standard output, straight into its buffer
+// write_text -- text to standard output with one write(2): a whole line,
+// its newline included, or a part of a line too long for the buffer
 void write_text(const char* text, size_t size)
 {
-    // The checks std::cout.write makes on the way cost 1.6 % of the
-    // benchmark's time; a failure is kept in the stream's state all the
-    // same.
-    std::streamsize n = static_cast<std::streamsize>(size);
-    if (std::cout && std::cout.rdbuf()->sputn(text, n) != n)
-        std::cout.setstate(std::ios::badbit);
+    // This stands for std::cout.write and std::endl, whose layers cost as
+    // much per line as the rest of the program's own work; the line still
+    // reaches the output at the moment std::endl would flush it. Every other
+    // write to std::cout ends with std::endl, so nothing waits in its buffer
+    // to come before the line, and a failure is kept in std::cout's state,
+    // where finish looks for it.
+    while (size > 0 && std::cout) {
+        ssize_t written = write(STDOUT_FILENO, text, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            std::cout.setstate(std::ios::badbit);
+            return;
+        }
+        text += written;
+        size -= static_cast<size_t>(written);
+    }
 }
 
 void write_out(line_buffer& line)
@@ -311,8 +326,8 @@ void put_cell(line_buffer& line, std::string_view text, int width, bool left)
 
 void end_line(line_buffer& line)
 {
+    put_text(line, "\n");
     write_out(line);
-    std::cout << std::endl;
 }
 
 // decimal -- the decimal text of a number, written into text and returned
@@ -407,9 +422,12 @@ void print_all_vectors(setting& s)
     // it is built once, and so are the blank cells of a row.
     line_buffer roof;
     std::int64_t roof_size = 1 + (static_cast<std::int64_t>(s.columns) + 1) * (static_cast<std::int64_t>(cw) + 3);
-    bool roof_kept = roof_size <= static_cast<std::int64_t>(roof.text.size());
-    if (roof_kept)
+    // The border's newline is kept with it.
+    bool roof_kept = roof_size < static_cast<std::int64_t>(roof.text.size());
+    if (roof_kept) {
         put_roof(s, roof);
+        put_text(roof, "\n");
+    }
     line_buffer blank;
     if (roof_kept) {
         for (int k = 0; k < s.columns; ++k)
@@ -429,12 +447,10 @@ void print_all_vectors(setting& s)
             }
         }
         end_line(line);
-        if (roof_kept) {
+        if (roof_kept)
             write_text(roof.text.data(), roof.used);
-            std::cout << std::endl;
-        } else {
+        else
             print_roof(s);
-        }
     }
 }
 

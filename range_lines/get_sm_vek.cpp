@@ -2,7 +2,10 @@
 // per line, a SUM(X:Y) cell prints the sum of columns X to Y collected so far.
 // Prints the numbers of every line.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <iostream>
 #include <string>
@@ -62,14 +65,30 @@ void put_number(std::string& text, int value)
     text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-// write_line -- a line of output, gathered in text, and its end
-void write_line(const std::string& text)
+// write_line -- a line of output, gathered in text, and its end, with one
+// write(2)
+void write_line(std::string& text)
 {
-    // One write of the whole line, its numbers put in by std::to_chars,
-    // instead of one stream insertion per piece: 9 % of the benchmark's
-    // time. std::endl still ends it.
-    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-    std::cout << std::endl;
+    // This stands for std::cout.write and std::endl, whose layers cost as
+    // much per line as ...; the line still reaches the output at the moment
+    // std::endl would flush it. Every other write to std::cout ends with
+    // std::endl or is flushed by the read that follows it, so nothing waits
+    // in its buffer to come before the line, and a failure is kept in
+    // std::cout's state, where finish looks for it.
+    text += '\n';
+    const char* rest = text.data();
+    size_t size = text.size();
+    while (size > 0 && std::cout) {
+        ssize_t written = write(STDOUT_FILENO, rest, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            std::cout.setstate(std::ios::badbit);
+            return;
+        }
+        rest += written;
+        size -= static_cast<size_t>(written);
+    }
 }
 
 // sum_range -- print the sum of the columns first to last, or refuse them
