@@ -55,6 +55,17 @@ struct setting {
     exit(103);
 }
 
+// read_line -- the next line of standard input; false at its end. A last
+// line cut short by a failed read is a line as well; nothing is read once
+// the end has been met.
+bool read_line(std::string& line)
+{
+    if (!std::cin.good())
+        return false;
+    std::getline(std::cin, line);
+    return !std::cin.fail() || !line.empty();
+}
+
 // get_config -- read key=value lines up to the line "="
 void get_config(setting& s)
 {
@@ -62,7 +73,7 @@ void get_config(setting& s)
     const int widest = std::numeric_limits<int>::max() - 2;
     std::string line;
     bool marker = false;
-    while (std::getline(std::cin, line)) {
+    while (read_line(line)) {
         if (line == "=") {
             marker = true;
             break;
@@ -258,6 +269,10 @@ std::streamsize read_block(std::streambuf* input, char* block, std::streamsize s
 // get_line -- read every further non-empty line as a row
 void get_line(setting& s)
 {
+    // The configuration may have met the end of the input; a terminal would
+    // wait for more if it were read again.
+    if (!std::cin.good())
+        return;
     // The lines are cut out of the blocks the input arrives in, which costs
     // far less than reading them one by one.
     std::streambuf* input = std::cin.rdbuf();

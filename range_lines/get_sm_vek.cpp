@@ -166,11 +166,22 @@ void print_vector(const std::vector<int>& row)
     write_line(text);
 }
 
+// read_line -- the next line of standard input; false at its end. A last
+// line cut short by a failed read is a line as well; nothing is read once
+// the end has been met.
+bool read_line(std::string& line)
+{
+    if (!std::cin.good())
+        return false;
+    std::getline(std::cin, line);
+    return !std::cin.fail() || !line.empty();
+}
+
 void process_input(setting& s)
 {
     std::cout << "入力してください (SUM(A:C) 形式も可):\n";
     std::string line;
-    while (std::getline(std::cin, line)) {
+    while (read_line(line)) {
         if (!line.empty())
             print_vector(parse_line(line, s));
     }

@@ -69,6 +69,8 @@ std::vector<Case> cases()
         {"input_a_directory", "", before_read, cannot_read, 100, Output::pipe, Stdin::directory},
         {"input_closed", "", before_read, cannot_read, 100, Output::pipe, Stdin::closed},
         {"terminal_hangs_up_before_a_number", "\n", before_read, cannot_read, 100, Output::pipe, Stdin::hangup},
+        {"terminal_hangs_up_after_number_without_newline", "12", full_run(false, "12"), "", 0, Output::pipe,
+         Stdin::hangup},
         {"number_read_while_input_stays_open", "5\n", full_run(true, "5"), "", 0, Output::pipe, Stdin::open_pipe},
     };
 }

@@ -71,6 +71,12 @@ std::vector<Case> cases()
         {"input_closed", "", prompts + "0 0 2 left\n\n", "", 0, Output::pipe, Stdin::closed},
         {"terminal_hangs_up_after_configuration", "config.width=4\n", prompts + "0 0 4 left\n\n", "", 0,
          Output::pipe, Stdin::hangup},
+        {"terminal_hangs_up_after_numbers_without_newline", "config.min=1\n5 6", prompts + "1 0 2 left\n5 6 \n", "",
+         0, Output::pipe, Stdin::hangup},
+        // The configuration meets the end of the input; the numbers must not
+        // be read for, where the terminal would wait.
+        {"terminal_ends_after_configuration_and_two_ctrl_d", "config.min=1\x04\x04", prompts + "1 0 2 left\n\n",
+         "", 0, Output::pipe, Stdin::terminal},
         {"two_lines_read_while_input_stays_open", "config.min=1\n1 2\n", prompts + "1 0 2 left\n1 2 \n", "", 0,
          Output::pipe, Stdin::open_pipe},
     };

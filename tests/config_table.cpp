@@ -20,6 +20,14 @@ const std::string empty_table =
     "|     |\n"
     "+-----+\n";
 
+// The table of the one row 1;2.
+const std::string one_two =
+    "+-----+-----+-----+\n"
+    "|     | A   | B   |\n"
+    "+-----+-----+-----+\n"
+    "| 1   | 1   | 2   |\n"
+    "+-----+-----+-----+\n";
+
 const std::string out_of_range = "Out of range\n";
 const std::string invalid_input = "Invalid input\n";
 const std::string invalid_configuration = "Invalid configuration\n";
@@ -500,6 +508,9 @@ std::vector<Case> cases()
         {"nul_before_digits", "=\n1;\0" "1\n"s, "", invalid_input, 101},
         {"high_bytes_only", "=\n\xc3\xa9\n", "", invalid_input, 101},
         {"nul_inside_sum", "=\n1;SUM(A\0:A)\n"s, "", invalid_input, 101},
+        // A NUL for either letter ends the cell before the scan stores it.
+        {"nul_first_sum_letter", "=\nSUM(\0:\xff)\n"s, "", invalid_input, 101},
+        {"nul_last_sum_letter", "=\n1;SUM(A:\0)\n"s, "", invalid_input, 101},
         {"high_byte_sum_letter_counts_negative", "=\n1;SUM(\xff:A)\n", "", invalid_input, 101},
         {"int_limits_accepted",
          "config.width=11\n=\n-2147483648;2147483647\n",
@@ -569,6 +580,20 @@ std::vector<Case> cases()
          "", 0, Output::pipe, Stdin::hangup},
         {"terminal_hangs_up_after_a_refusal", "=\n1\n-\n2\n", "", invalid_input, 101, Output::pipe,
          Stdin::hangup},
+        // A last line without a newline, handed over by Ctrl-D before the
+        // hang-up, is a line all the same.
+        {"terminal_hangs_up_after_end_marker_without_newline", "=", echo + empty_table, "", 0, Output::pipe,
+         Stdin::hangup},
+        {"terminal_hangs_up_after_configuration_line_without_newline", "config.min=1\nconfig.max=0", "",
+         invalid_configuration, 102, Output::pipe, Stdin::hangup},
+        {"terminal_hangs_up_after_row_without_newline", "=\n1;2", echo + one_two, "",
+         0, Output::pipe, Stdin::hangup},
+        // Ctrl-D hands over "=", a second one ends the input: no reader may
+        // read again, where the terminal would wait.
+        {"terminal_ends_after_end_marker_and_two_ctrl_d", "=\x04\x04", echo + empty_table, "", 0, Output::pipe,
+         Stdin::terminal},
+        {"terminal_ends_after_a_row_and_two_ctrl_d", "=\n1;2\x04\x04", echo + one_two,
+         "", 0, Output::pipe, Stdin::terminal},
     };
     all.push_back(row_number_wider_than_width());
     all.push_back(column_27_is_bracket());

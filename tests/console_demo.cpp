@@ -57,6 +57,12 @@ std::vector<Case> cases()
         {"input_closed", "", greeting + echo("0", "0"), not_read, 0, Output::pipe, Stdin::closed},
         {"terminal_hangs_up_after_two_numbers", "7\n8\n", greeting + first_read("7") + echo("8", "0"), "", 0,
          Output::pipe, Stdin::hangup},
+        {"terminal_hangs_up_after_number_without_newline", "7\n8", greeting + first_read("7") + echo("8", "0"), "",
+         0, Output::pipe, Stdin::hangup},
+        // The first number meets the end of the input; the next two must not
+        // be read for, where the terminal would wait.
+        {"terminal_ends_after_a_number_and_two_ctrl_d", "7\x04\x04", greeting + echo("0", "0"), "", 0, Output::pipe,
+         Stdin::terminal},
         {"numbers_read_while_input_stays_open", "7 8 9\n", greeting + first_read("7") + echo("8", "9"), "", 0,
          Output::pipe, Stdin::open_pipe},
     };

@@ -277,6 +277,8 @@ std::vector<Case> cases()
         {"input_closed", "", table(3, {}), "", 0, Output::pipe, Stdin::closed},
         {"terminal_hangs_up_after_rows", "12345;1\n\n7\n", table(5, {{"12345", "1"}, {"7"}}), "", 0,
          Output::pipe, Stdin::hangup},
+        {"terminal_hangs_up_after_row_without_newline", "1;2", table(3, {{"1", "2"}}), "", 0, Output::pipe,
+         Stdin::hangup},
         {"terminal_hangs_up_after_a_refusal", "1\n98889000\n2\n", prompt + out_of_range, "", 100, Output::pipe,
          Stdin::hangup},
     };
@@ -307,6 +309,8 @@ std::vector<Case> cases()
         {"nul_before_digits", "1;\0" "1"s},
         {"high_bytes_only", "\xc3\xa9"},
         {"nul_inside_sum", "1;SUM(A\0:A)"s},
+        {"nul_first_sum_letter", "SUM(\0:\xff)"s},
+        {"nul_last_sum_letter", "1;SUM(A:\0)"s},
         {"high_byte_sum_letter_counts_negative", "1;SUM(\xff:A)"},
         {"past_64_bits", "18446744073709551616"},
         {"past_64_bits_negative", "-99999999999999999999"},

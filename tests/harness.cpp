@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -79,7 +80,20 @@ bool blocked_reading(pid_t pid)
 {
     std::ifstream calls("/proc/" + std::to_string(pid) + "/syscall");
     std::string call, fd;
-    return calls >> call >> fd && call == "0" && fd == "0x0";
+    return calls >> call >> fd && call == std::to_string(SYS_read) && fd == "0x0";
+}
+
+// Why blocked_reading cannot work here, or "" when it can: a process that
+// reads its own /proc/self/syscall must be seen in read(2).
+std::string syscall_unseen()
+{
+    std::ifstream calls("/proc/self/syscall");
+    std::string call;
+    if (!(calls >> call))
+        return "/proc/self/syscall cannot be read";
+    if (call != std::to_string(SYS_read))
+        return "/proc/self/syscall shows '" + call + "' while it is read, not read(2), " + std::to_string(SYS_read);
+    return "";
 }
 
 // A pseudo-terminal in canonical mode without echo: the program reads the
@@ -89,6 +103,7 @@ struct Terminal {
     Fd controller;
     Fd terminal;  // the harness's own copy, to see what is left unread
     pid_t reader = 0;
+    char end_of_file = 4;  // what Ctrl-D types
     std::chrono::steady_clock::time_point quiet_since{};
     bool open()
     {
@@ -100,6 +115,7 @@ struct Terminal {
         termios modes;
         if (terminal.fd < 0 || tcgetattr(terminal.fd, &modes) != 0) return false;
         modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        end_of_file = static_cast<char>(modes.c_cc[VEOF]);
         return tcsetattr(terminal.fd, TCSANOW, &modes) == 0;
     }
     // True once the program has read every line typed. What is typed
@@ -236,7 +252,24 @@ std::string difference(const char* stream, const std::string& expected, const st
 
 }  // namespace
 
-Result run_program(const std::string& program, const std::string& input, Output output, Stdin from)
+namespace {
+
+// The environment of the program: the harness's own, but where the case
+// closes a descriptor, without LD_PRELOAD. A preloaded library may open a
+// descriptor as it loads (libfaketime does), which then takes the place of
+// the closed one.
+std::vector<char*> environment(bool closing)
+{
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (!closing || std::strncmp(*e, "LD_PRELOAD=", 11) != 0)
+            env.push_back(*e);
+    }
+    env.push_back(nullptr);
+    return env;
+}
+
+Result run(std::vector<std::string> args, const std::string& input, Output output, Stdin from)
 {
     Result result;
     Pipe in, out, err;
@@ -248,6 +281,7 @@ Result run_program(const std::string& program, const std::string& input, Output 
     posix_spawn_file_actions_init(&actions);
 
     Feed feed;
+    std::string typed = input;
     std::unique_ptr<TempFile> input_file;
     Terminal terminal;
     Fd directory;
@@ -270,6 +304,7 @@ Result run_program(const std::string& program, const std::string& input, Output 
         posix_spawn_file_actions_addclose(&actions, 0);
         break;
     case Stdin::hangup:
+    case Stdin::terminal:
         if (!terminal.open()) {
             result.failure = "cannot open a pseudo-terminal";
             posix_spawn_file_actions_destroy(&actions);
@@ -277,7 +312,13 @@ Result run_program(const std::string& program, const std::string& input, Output 
         }
         posix_spawn_file_actions_adddup2(&actions, terminal.terminal.fd, 0);
         feed.fd = terminal.controller.fd;
-        feed.terminal = &terminal;
+        if (from == Stdin::hangup) {
+            feed.terminal = &terminal;
+            if (!input.empty() && input.back() != '\n')
+                typed = input + terminal.end_of_file;
+        } else {
+            feed.keep_open = true;
+        }
         break;
     }
 
@@ -305,15 +346,17 @@ Result run_program(const std::string& program, const std::string& input, Output 
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     signal(SIGPIPE, SIG_IGN);
 
-    std::vector<char> path(program.begin(), program.end());
-    path.push_back('\0');
-    char* argv[] = {path.data(), nullptr};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<char*> env = environment(from == Stdin::closed || output == Output::closed);
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, path.data(), &actions, &attributes, argv, environ);
+    int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {
-        result.failure = "cannot start " + program + ": " + std::strerror(spawned);
+        result.failure = "cannot start " + args[0] + ": " + std::strerror(spawned);
         return result;
     }
     terminal.reader = pid;
@@ -323,8 +366,9 @@ Result run_program(const std::string& program, const std::string& input, Output 
     err.close_end(1);
     directory.reset();
 
-    int seconds = from == Stdin::open_pipe ? open_pipe_seconds : timeout_seconds;
-    bool finished = exchange(feed, in, out, err, input, seconds, result);
+    bool stays_open = from == Stdin::open_pipe || from == Stdin::terminal;
+    int seconds = stays_open ? open_pipe_seconds : timeout_seconds;
+    bool finished = exchange(feed, in, out, err, typed, seconds, result);
     if (!finished) kill(pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
@@ -336,6 +380,13 @@ Result run_program(const std::string& program, const std::string& input, Output 
     else
         result.code = WEXITSTATUS(status);
     return result;
+}
+
+}  // namespace
+
+Result run_program(const std::string& program, const std::string& input, Output output, Stdin from)
+{
+    return run({program}, input, output, from);
 }
 
 std::string case_name(const testing::TestParamInfo<Case>& info)
@@ -367,13 +418,39 @@ const char* describe(Stdin from)
     case Stdin::directory: return "standard input a directory";
     case Stdin::closed: return "standard input closed";
     case Stdin::hangup: return "standard input a terminal that hangs up";
+    case Stdin::terminal: return "standard input a terminal that stays open";
     }
     return "";
+}
+
+// Why the descriptor that the case closes is open all the same when a
+// program starts in its environment, or "" when it is closed.
+std::string closed_yet_open(Output output, Stdin from)
+{
+    std::string fd = from == Stdin::closed ? "0" : "1";
+    Result probe = run({"/bin/sh", "-c", "[ -d /proc/self/fd ] || exit 2; [ ! -e /proc/self/fd/" + fd + " ]"}, "",
+                       output, from);
+    if (probe.code == 0)
+        return "";
+    if (probe.code == 2)
+        return "/proc/self/fd cannot be read to see whether descriptor " + fd + " is closed";
+    return "descriptor " + fd + " is open when a program starts here, though the case closes it: something loaded "
+           "into every program opens it (" + (probe.failure.empty() ? "sh ended with " + std::to_string(probe.code)
+                                                                      : probe.failure) + ")";
 }
 
 void check_run(const Case& c, Stdin from)
 {
     SCOPED_TRACE(describe(from));
+    if (from == Stdin::hangup) {
+        std::string why = syscall_unseen();
+        if (!why.empty())
+            GTEST_SKIP() << "a hang-up waits until the program is seen blocked in read(2), and " << why;
+    }
+    if (from == Stdin::closed || c.output == Output::closed) {
+        std::string why = closed_yet_open(c.output, from);
+        ASSERT_EQ(why, "");
+    }
     Result r = run_program(PROGRAM_PATH, c.input, c.output, from);
     ASSERT_EQ(r.failure, "") << "stderr:\n" << visible(r.err, 1, 20);
     EXPECT_TRUE(r.out == c.out) << difference("stdout", c.out, r.out);

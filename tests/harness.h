@@ -22,14 +22,18 @@ enum class Output { pipe, file, full, closed };
 //   ends; the program must end on its own within a few seconds;
 // - directory: the root directory, which cannot be read (no input);
 // - closed: no file descriptor 0 at all (no input);
-// - hangup: a terminal on which the input is typed, lines ended by newlines;
-//   once the program has read all of it, the terminal goes away and every
-//   further read fails.
-enum class Stdin { pipe, file, open_pipe, directory, closed, hangup };
+// - hangup: a terminal on which the input is typed; a last line without a
+//   newline is typed with Ctrl-D after it, which hands it over as it is.
+//   Once the program has read all of it, the terminal goes away and every
+//   further read fails;
+// - terminal: a terminal on which the input is typed as it is, where a
+//   \x04 is Ctrl-D, and which stays open until the program ends; the
+//   program must end on its own within a few seconds.
+enum class Stdin { pipe, file, open_pipe, directory, closed, hangup, terminal };
 
 struct Case {
     std::string name;   // letters, digits and '_' only: it names the test
-    std::string input;  // standard input, fed whole and then closed
+    std::string input;  // standard input, given as `from` says
     std::string out;    // expected standard output
     std::string err;    // expected standard error
     int code;           // expected exit code

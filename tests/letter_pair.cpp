@@ -44,6 +44,7 @@ std::vector<Case> cases()
         with_input(distance("input_a_directory", "", "0"), Stdin::directory),
         with_input(distance("input_closed", "", "0"), Stdin::closed),
         with_input(distance("terminal_hangs_up_after_one_character", "a\n", "-97"), Stdin::hangup),
+        with_input(distance("terminal_hangs_up_after_line_without_newline", "a c", "2"), Stdin::hangup),
         with_input(distance("characters_read_while_input_stays_open", "a c\n", "2"), Stdin::open_pipe),
     };
 }

@@ -91,6 +91,9 @@ std::vector<Case> cases()
         // A NUL ends a cell's number as it ends a C string.
         {"nul_and_high_bytes", "5\0x;6\xff;SUM(\0:A);SUM(A:\xff)\n\xc3\xa9\n7;\0" "1\n"s,
          prompt + bad_range + numbers("5 6 ") + invalid + invalid, "", 0},
+        // A NUL for the last letter ends the cell before the scan stores it:
+        // no sum and no complaint.
+        {"nul_last_sum_letter", "1;SUM(A:\0)\n"s, prompt + numbers("1 "), "", 0},
         {"past_64_bits", "18446744073709551616\n-99999999999999999999\n", prompt + invalid + invalid, "", 0},
 
         // Standard output that cannot be written.
@@ -102,6 +105,8 @@ std::vector<Case> cases()
         {"input_closed", "", prompt, "", 0, Output::pipe, Stdin::closed},
         {"terminal_hangs_up_after_lines", "1;2;SUM(A:B)\n\n5\n",
          prompt + "SUM(A:B) = 3\n" + numbers("1 2 ") + numbers("5 "), "", 0, Output::pipe, Stdin::hangup},
+        {"terminal_hangs_up_after_line_without_newline", "4;5", prompt + numbers("4 5 "), "", 0, Output::pipe,
+         Stdin::hangup},
     };
     all.push_back(lower_case_columns("lower_case_columns_beyond_row", 33));
     all.push_back(lower_case_columns("lower_case_columns_within_row", 34));

@@ -169,6 +169,8 @@ std::vector<Case> cases()
         {"input_a_directory", "", prompt + "\n", "", 0, Output::pipe, Stdin::directory},
         {"input_closed", "", prompt + "\n", "", 0, Output::pipe, Stdin::closed},
         {"terminal_hangs_up_after_a_line", "1;2\n", prompt + "1 2 \n", "", 0, Output::pipe, Stdin::hangup},
+        {"terminal_hangs_up_after_line_without_newline", "1;2", prompt + "1 2 \n", "", 0, Output::pipe,
+         Stdin::hangup},
         {"line_read_while_input_stays_open", "10;20;SUM(A:C);5\n", prompt + "2\n10 20 30 5 \n", "", 0,
          Output::pipe, Stdin::open_pipe},
         {"out_of_range_keeps_its_code_when_output_unwritable", "51\n", "", "", 2, Output::full},

@@ -44,6 +44,7 @@ std::vector<Case> cases()
         with_input(range("input_a_directory", "", "0"), Stdin::directory),
         with_input(range("input_closed", "", "0"), Stdin::closed),
         with_input(range("terminal_hangs_up_before_a_word", "\n", "0"), Stdin::hangup),
+        with_input(range("terminal_hangs_up_after_word_without_newline", "abcdefgh", "2"), Stdin::hangup),
         with_input(range("word_read_while_input_stays_open", "program\n", "-5"), Stdin::open_pipe),
     };
 }
