@@ -1,12 +1,6 @@
-# Installation: the eleven programs, their manual pages beside their
-# sources, the README and the examples.
+# Installation: the programs of program_dirs (CMakeLists.txt), their
+# manual pages beside their sources, the README and the examples.
 include(GNUInstallDirs)
-
-# The directory of each installed program; its page is <dir>/<program>.1.
-set(program_dirs
-    config_table fixed_table config_line sum_line range_lines
-    exercises/swap_demo exercises/list_demo exercises/class_demo
-    exercises/console_demo exercises/word_range exercises/letter_pair)
 
 set(package_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/cell-tables)
 

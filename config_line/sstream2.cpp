@@ -12,8 +12,8 @@ struct setting {
     int width = 2;
     std::string align = "left";
     std::vector<int> numbers;
-    int number_count = 0;
-    int spare = 0;
+    int number_count = 0;  // counted with the numbers, never read
+    int spare = 0;         // part of the record, never used
 };
 
 // read_value -- extract a field from the text after '='; an empty text

@@ -1,5 +1,6 @@
-// config_table: reads a configuration section and rows of integer cells,
-// then prints the configuration and the rows as a bordered text table.
+// config_table: reads a configuration section and rows of integer cells and
+// SUM(X:Y) cells, which add the first Y - X + 1 values of their row, then
+// prints the configuration and the rows as a bordered text table.
 
 #include <unistd.h>
 
@@ -28,7 +29,7 @@ struct setting {
     int header = -1;
     std::vector<std::vector<int>> rows;
     int columns = 0;
-    int extra_width = 0;
+    int extra_width = 0;  // part of the record; nothing here widens the columns
 };
 
 [[noreturn]] void get_error_100(setting&)

@@ -60,18 +60,16 @@ std::vector<Case> cases()
         {"below_int", "-2147483649\n", before_read, cannot_read, 100},
         {"past_64_bits", "99999999999999999999\n", before_read, cannot_read, 100},
 
-        // Standard output that cannot be written.
-        {"output_unwritable", "5\n", "", "Output could not be written\n", 1, Output::full},
-        {"output_closed", "5\n", "", "Output could not be written\n", 1, Output::closed},
+        // A refusal keeps its code when standard output cannot be written.
         {"failed_read_keeps_its_code_when_output_unwritable", "abc", "", "nepodarilo se nacist promennou a \n", 100, Output::full},
 
         // A read that fails ends the input as its end does.
-        {"input_a_directory", "", before_read, cannot_read, 100, Output::pipe, Stdin::directory},
-        {"input_closed", "", before_read, cannot_read, 100, Output::pipe, Stdin::closed},
-        {"terminal_hangs_up_before_a_number", "\n", before_read, cannot_read, 100, Output::pipe, Stdin::hangup},
-        {"terminal_hangs_up_after_number_without_newline", "12", full_run(false, "12"), "", 0, Output::pipe,
-         Stdin::hangup},
-        {"number_read_while_input_stays_open", "5\n", full_run(true, "5"), "", 0, Output::pipe, Stdin::open_pipe},
+        with_input({"input_a_directory", "", before_read, cannot_read, 100}, Stdin::directory),
+        with_input({"input_closed", "", before_read, cannot_read, 100}, Stdin::closed),
+        with_input({"terminal_hangs_up_before_a_number", "\n", before_read, cannot_read, 100}, Stdin::hangup),
+        with_input({"terminal_hangs_up_after_number_without_newline", "12", full_run(false, "12"), "", 0},
+                   Stdin::hangup),
+        with_input({"number_read_while_input_stays_open", "5\n", full_run(true, "5"), "", 0}, Stdin::open_pipe),
     };
 }
 

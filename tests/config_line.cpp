@@ -61,24 +61,19 @@ std::vector<Case> cases()
             "0 0 4 \xc3\xa9\0x"s, "1 7 "),
         run("past_64_bits", "config.max=99999999999999999999 config.min=-99999999999999999999",
             "18446744073709551616 -99999999999999999999 5", "-2147483648 2147483647 2 left", "5 "),
-
-        // Standard output that cannot be written.
-        {"output_unwritable", "", "", "Output could not be written\n", 1, Output::full},
-        {"output_closed", "", "", "Output could not be written\n", 1, Output::closed},
-
         // A read that fails ends the input as its end does.
-        {"input_a_directory", "", prompts + "0 0 2 left\n\n", "", 0, Output::pipe, Stdin::directory},
-        {"input_closed", "", prompts + "0 0 2 left\n\n", "", 0, Output::pipe, Stdin::closed},
-        {"terminal_hangs_up_after_configuration", "config.width=4\n", prompts + "0 0 4 left\n\n", "", 0,
-         Output::pipe, Stdin::hangup},
-        {"terminal_hangs_up_after_numbers_without_newline", "config.min=1\n5 6", prompts + "1 0 2 left\n5 6 \n", "",
-         0, Output::pipe, Stdin::hangup},
+        with_input({"input_a_directory", "", prompts + "0 0 2 left\n\n", "", 0}, Stdin::directory),
+        with_input({"input_closed", "", prompts + "0 0 2 left\n\n", "", 0}, Stdin::closed),
+        with_input({"terminal_hangs_up_after_configuration", "config.width=4\n", prompts + "0 0 4 left\n\n", "", 0},
+                   Stdin::hangup),
+        with_input({"terminal_hangs_up_after_numbers_without_newline", "config.min=1\n5 6",
+                    prompts + "1 0 2 left\n5 6 \n", "", 0}, Stdin::hangup),
         // The configuration meets the end of the input; the numbers must not
         // be read for, where the terminal would wait.
-        {"terminal_ends_after_configuration_and_two_ctrl_d", "config.min=1\x04\x04", prompts + "1 0 2 left\n\n",
-         "", 0, Output::pipe, Stdin::terminal},
-        {"two_lines_read_while_input_stays_open", "config.min=1\n1 2\n", prompts + "1 0 2 left\n1 2 \n", "", 0,
-         Output::pipe, Stdin::open_pipe},
+        with_input({"terminal_ends_after_configuration_and_two_ctrl_d", "config.min=1\x04\x04",
+                    prompts + "1 0 2 left\n\n", "", 0}, Stdin::terminal),
+        with_input({"two_lines_read_while_input_stays_open", "config.min=1\n1 2\n", prompts + "1 0 2 left\n1 2 \n", "",
+                    0}, Stdin::open_pipe),
     };
 }
 

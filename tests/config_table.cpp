@@ -29,7 +29,6 @@ const std::string one_two =
     "+-----+-----+-----+\n";
 
 const std::string out_of_range = "Out of range\n";
-const std::string invalid_input = "Invalid input\n";
 const std::string invalid_configuration = "Invalid configuration\n";
 const std::string too_short = "Cell is too short\n";
 const std::string no_end = "No input of end symbol '='\n";
@@ -42,14 +41,6 @@ std::string echo_width(const std::string& width)
            "config.width=" + width + "\n"
            "config.align=left\n"
            "\n";
-}
-
-std::string repeat(const std::string& text, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
 }
 
 // Ten rows at width 1: the tenth row number is wider than its cell.
@@ -203,9 +194,9 @@ Case fuzzer_wide_table()
     return {"fuzzer_wide_table", input, echo_width("1000") + table.text, "", 0};
 }
 
-// Every form and length of number, short and wide ones mixed in a row,
-// with the last cells too close to the end of the line to be read eight
-// bytes at a time; the expected cells come from std::stoi. Under stretch 2
+// Every form and length of number, short and wide ones mixed in a row, and
+// in reverse, so that each form also ends a line; the expected cells come
+// from std::stoi. Under stretch 2
 // a wide number is drawn whole, under stretch 0 it is masked.
 Case cell_forms(int width, bool left, int stretch)
 {
@@ -547,53 +538,48 @@ std::vector<Case> cases()
         {"sum_chain_past_int_min", "config.width=11\n=\n-1073741824;SUM(A:A);SUM(A:B);SUM(A:A)\n"
          "-1073741825;SUM(A:A);SUM(A:B)\n", "", invalid_input, 101},
 
-        // Standard output that cannot be written.
-        {"output_unwritable", "=\n1\n", "", "Output could not be written\n", 1, Output::full},
-        {"output_closed", "=\n1\n", "", "Output could not be written\n", 1, Output::closed},
+        // Standard output: on /dev/full a refusal keeps its code; a regular
+        // file gets what a pipe gets.
         {"refusal_keeps_its_code_when_output_unwritable", "=\nx\n", "", invalid_input, 101, Output::full},
         {"output_to_a_file", "=\n1\n",
          echo + "+-----+-----+\n|     | A   |\n+-----+-----+\n| 1   | 1   |\n+-----+-----+\n", "", 0,
          Output::file},
 
         // A refusal ends the run at once, while the input is still open.
-        {"out_of_range_while_input_stays_open", "config.max=5\n=\n1\n6\n", "", out_of_range, 100, Output::pipe,
-         Stdin::open_pipe},
-        {"invalid_input_while_input_stays_open", "=\nabc\n", "", invalid_input, 101, Output::pipe,
-         Stdin::open_pipe},
-        {"sum_too_far_while_input_stays_open", "=\n1;SUM(A:C)\n", "", invalid_input, 101, Output::pipe,
-         Stdin::open_pipe},
-        {"too_short_while_input_stays_open", "=\n1000\n", "", too_short, 103, Output::pipe, Stdin::open_pipe},
-        {"invalid_configuration_while_input_stays_open", "config.width=-1\n", "", invalid_configuration, 102,
-         Output::pipe, Stdin::open_pipe},
-        {"refusal_after_many_rows_while_input_stays_open", "=\n" + repeat("1;2;SUM(A:B)\n", 20000) + "1;x\n",
-         "", invalid_input, 101, Output::pipe, Stdin::open_pipe},
+        with_input({"out_of_range_while_input_stays_open", "config.max=5\n=\n1\n6\n", "", out_of_range, 100},
+                   Stdin::open_pipe),
+        with_input({"invalid_input_while_input_stays_open", "=\nabc\n", "", invalid_input, 101}, Stdin::open_pipe),
+        with_input({"sum_too_far_while_input_stays_open", "=\n1;SUM(A:C)\n", "", invalid_input, 101}, Stdin::open_pipe),
+        with_input({"too_short_while_input_stays_open", "=\n1000\n", "", too_short, 103}, Stdin::open_pipe),
+        with_input({"invalid_configuration_while_input_stays_open", "config.width=-1\n", "", invalid_configuration,
+                    102}, Stdin::open_pipe),
+        with_input({"refusal_after_many_rows_while_input_stays_open", "=\n" + repeat("1;2;SUM(A:B)\n", 20000) + "1;x\n",
+                    "", invalid_input, 101}, Stdin::open_pipe),
 
         // A read that fails ends the input as its end does.
-        {"input_a_directory", "", "", no_end, 105, Output::pipe, Stdin::directory},
-        {"input_closed", "", "", no_end, 105, Output::pipe, Stdin::closed},
-        {"terminal_hangs_up_in_configuration", "config.width=4\n", "", no_end, 105, Output::pipe, Stdin::hangup},
-        {"terminal_hangs_up_after_rows", "config.width=4\n=\n1;2\n\n30\n",
-         echo_width("4") +
-             "+------+------+------+\n|      | A    | B    |\n+------+------+------+\n"
-             "| 1    | 1    | 2    |\n+------+------+------+\n"
-             "| 2    | 30   |      |\n+------+------+------+\n",
-         "", 0, Output::pipe, Stdin::hangup},
-        {"terminal_hangs_up_after_a_refusal", "=\n1\n-\n2\n", "", invalid_input, 101, Output::pipe,
-         Stdin::hangup},
+        with_input({"input_a_directory", "", "", no_end, 105}, Stdin::directory),
+        with_input({"input_closed", "", "", no_end, 105}, Stdin::closed),
+        with_input({"terminal_hangs_up_in_configuration", "config.width=4\n", "", no_end, 105}, Stdin::hangup),
+        with_input({"terminal_hangs_up_after_rows", "config.width=4\n=\n1;2\n\n30\n",
+                    echo_width("4") +
+                        "+------+------+------+\n|      | A    | B    |\n+------+------+------+\n"
+                        "| 1    | 1    | 2    |\n+------+------+------+\n"
+                        "| 2    | 30   |      |\n+------+------+------+\n",
+                    "", 0}, Stdin::hangup),
+        with_input({"terminal_hangs_up_after_a_refusal", "=\n1\n-\n2\n", "", invalid_input, 101}, Stdin::hangup),
         // A last line without a newline, handed over by Ctrl-D before the
         // hang-up, is a line all the same.
-        {"terminal_hangs_up_after_end_marker_without_newline", "=", echo + empty_table, "", 0, Output::pipe,
-         Stdin::hangup},
-        {"terminal_hangs_up_after_configuration_line_without_newline", "config.min=1\nconfig.max=0", "",
-         invalid_configuration, 102, Output::pipe, Stdin::hangup},
-        {"terminal_hangs_up_after_row_without_newline", "=\n1;2", echo + one_two, "",
-         0, Output::pipe, Stdin::hangup},
+        with_input({"terminal_hangs_up_after_end_marker_without_newline", "=", echo + empty_table, "", 0},
+                   Stdin::hangup),
+        with_input({"terminal_hangs_up_after_configuration_line_without_newline", "config.min=1\nconfig.max=0", "",
+                    invalid_configuration, 102}, Stdin::hangup),
+        with_input({"terminal_hangs_up_after_row_without_newline", "=\n1;2", echo + one_two, "", 0}, Stdin::hangup),
         // Ctrl-D hands over "=", a second one ends the input: no reader may
         // read again, where the terminal would wait.
-        {"terminal_ends_after_end_marker_and_two_ctrl_d", "=\x04\x04", echo + empty_table, "", 0, Output::pipe,
-         Stdin::terminal},
-        {"terminal_ends_after_a_row_and_two_ctrl_d", "=\n1;2\x04\x04", echo + one_two,
-         "", 0, Output::pipe, Stdin::terminal},
+        with_input({"terminal_ends_after_end_marker_and_two_ctrl_d", "=\x04\x04", echo + empty_table, "", 0},
+                   Stdin::terminal),
+        with_input({"terminal_ends_after_a_row_and_two_ctrl_d", "=\n1;2\x04\x04", echo + one_two, "", 0},
+                   Stdin::terminal),
     };
     all.push_back(row_number_wider_than_width());
     all.push_back(column_27_is_bracket());

@@ -47,24 +47,19 @@ std::vector<Case> cases()
         {"third_past_64_bits_is_clamped", "1 2 -99999999999999999999\n",
          greeting + first_read("1") + echo("2", "-2147483648"), "", 0},
         {"first_past_64_bits", "18446744073709551616 8 9\n", greeting + echo("0", "0"), not_read, 0},
-
-        // Standard output that cannot be written.
-        {"output_unwritable", "7 8 9\n", "", "Output could not be written\n", 1, Output::full},
-        {"output_closed", "7 8 9\n", "", "Output could not be written\n", 1, Output::closed},
-
         // A read that fails ends the input as its end does.
-        {"input_a_directory", "", greeting + echo("0", "0"), not_read, 0, Output::pipe, Stdin::directory},
-        {"input_closed", "", greeting + echo("0", "0"), not_read, 0, Output::pipe, Stdin::closed},
-        {"terminal_hangs_up_after_two_numbers", "7\n8\n", greeting + first_read("7") + echo("8", "0"), "", 0,
-         Output::pipe, Stdin::hangup},
-        {"terminal_hangs_up_after_number_without_newline", "7\n8", greeting + first_read("7") + echo("8", "0"), "",
-         0, Output::pipe, Stdin::hangup},
+        with_input({"input_a_directory", "", greeting + echo("0", "0"), not_read, 0}, Stdin::directory),
+        with_input({"input_closed", "", greeting + echo("0", "0"), not_read, 0}, Stdin::closed),
+        with_input({"terminal_hangs_up_after_two_numbers", "7\n8\n", greeting + first_read("7") + echo("8", "0"), "",
+                    0}, Stdin::hangup),
+        with_input({"terminal_hangs_up_after_number_without_newline", "7\n8",
+                    greeting + first_read("7") + echo("8", "0"), "", 0}, Stdin::hangup),
         // The first number meets the end of the input; the next two must not
         // be read for, where the terminal would wait.
-        {"terminal_ends_after_a_number_and_two_ctrl_d", "7\x04\x04", greeting + echo("0", "0"), "", 0, Output::pipe,
-         Stdin::terminal},
-        {"numbers_read_while_input_stays_open", "7 8 9\n", greeting + first_read("7") + echo("8", "9"), "", 0,
-         Output::pipe, Stdin::open_pipe},
+        with_input({"terminal_ends_after_a_number_and_two_ctrl_d", "7\x04\x04", greeting + echo("0", "0"), "", 0},
+                   Stdin::terminal),
+        with_input({"numbers_read_while_input_stays_open", "7 8 9\n", greeting + first_read("7") + echo("8", "9"), "",
+                    0}, Stdin::open_pipe),
     };
 }
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian package with apt-get, uses it as a person would, and
 # removes it again: man config_table shows the page, each program runs its
-# example from /usr/bin (the input and output files installed in
-# /usr/share/doc/cell-tables/examples; swap_demo and list_demo read nothing
-# and write what the README shows), and dpkg -r leaves none of the package's
-# files or directories behind. Needs root, and a machine where the package
+# example from /usr/bin (the output files installed in
+# /usr/share/doc/cell-tables/examples, with their input files where the
+# program reads any), and dpkg -r leaves none of the package's files or
+# directories behind. Needs root, and a machine where the package
 # is not installed.
 #   tests/debian_install.sh <cell-tables_*.deb>
 set -euo pipefail
@@ -32,15 +32,16 @@ page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat config_table 2>&1) || fail "man con
     fail "man config_table does not show the NAME line of the page: $page"
 
 examples=/usr/share/doc/cell-tables/examples
-for program in config_table fixed_table config_line sum_line range_lines \
-               class_demo console_demo word_range letter_pair; do
-    "/usr/bin/$program" <"$examples/$program.txt" | cmp -s - "$examples/$program.out" ||
-        fail "/usr/bin/$program does not give $examples/$program.out"
+shown=0
+for out in "$examples"/*.out; do
+    [ -e "$out" ] || continue
+    program=$(basename "$out" .out)
+    input=/dev/null
+    [ ! -e "$examples/$program.txt" ] || input=$examples/$program.txt
+    "/usr/bin/$program" <"$input" | cmp -s - "$out" || fail "/usr/bin/$program does not give $out"
+    shown=$((shown + 1))
 done
-for program in swap_demo list_demo; do
-    shown=$("/usr/bin/$program" </dev/null | sed 's/^./    &/')
-    [[ $(<README.md) == *"$shown"* ]] || fail "/usr/bin/$program does not write what the README shows"
-done
+((shown > 0)) || fail "no example in $examples"
 
 dpkg -r cell-tables
 trap - EXIT

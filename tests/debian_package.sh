@@ -18,8 +18,8 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 cd "$(dirname "$0")/.."
 
-programs=(class_demo config_line config_table console_demo fixed_table letter_pair
-          list_demo range_lines sum_line swap_demo word_range)
+programs=$(tests/programs.sh)
+mapfile -t programs <<<"$programs"
 doc=./usr/share/doc/cell-tables
 
 version=$(sed -n 's/^project(cell_tables VERSION \([^ ]*\).*/\1/p' CMakeLists.txt)

@@ -10,15 +10,6 @@ using namespace std::string_literals;
 
 const std::string prompt = "zadejte cislo\n";
 const std::string out_of_range = "Out of Range\n";
-const std::string invalid_input = "Invalid input\n";
-
-std::string repeat(const std::string& text, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
-}
 
 // text left-aligned in a field of width, never cut
 std::string field(const std::string& text, int width)
@@ -256,31 +247,29 @@ std::vector<Case> cases()
          0},
         {"int_min_is_out_of_range", "-2147483648\n", prompt + out_of_range, "", 100},
 
-        // Standard output that cannot be written.
-        {"output_unwritable", "1\n", "", "Output could not be written\n", 1, Output::full},
-        {"output_closed", "1\n", "", "Output could not be written\n", 1, Output::closed},
+        // Standard output: on /dev/full a refusal keeps its code; a regular
+        // file gets what a pipe gets.
         {"out_of_range_keeps_its_code_when_output_unwritable", "99999999\n", "", "", 100, Output::full},
         {"output_to_a_file", "1\n", table(3, {{"1"}}), "", 0, Output::file},
 
         // A refusal ends the run at once, while the input is still open.
-        {"invalid_input_while_input_stays_open", "abc\n", prompt, invalid_input, 101, Output::pipe,
-         Stdin::open_pipe},
-        {"out_of_range_while_input_stays_open", "1\n-10000000\n", prompt + out_of_range, "", 100, Output::pipe,
-         Stdin::open_pipe},
-        {"sum_too_far_while_input_stays_open", "1;SUM(A:C)\n", prompt, invalid_input, 101, Output::pipe,
-         Stdin::open_pipe},
-        {"refusal_after_many_rows_while_input_stays_open", repeat("1;2;SUM(A:B)\n", 20000) + "1;x\n", prompt,
-         invalid_input, 101, Output::pipe, Stdin::open_pipe},
+        with_input({"invalid_input_while_input_stays_open", "abc\n", prompt, invalid_input, 101}, Stdin::open_pipe),
+        with_input({"out_of_range_while_input_stays_open", "1\n-10000000\n", prompt + out_of_range, "", 100},
+                   Stdin::open_pipe),
+        with_input({"sum_too_far_while_input_stays_open", "1;SUM(A:C)\n", prompt, invalid_input, 101},
+                   Stdin::open_pipe),
+        with_input({"refusal_after_many_rows_while_input_stays_open", repeat("1;2;SUM(A:B)\n", 20000) + "1;x\n", prompt,
+                    invalid_input, 101}, Stdin::open_pipe),
 
         // A read that fails ends the input as its end does.
-        {"input_a_directory", "", table(3, {}), "", 0, Output::pipe, Stdin::directory},
-        {"input_closed", "", table(3, {}), "", 0, Output::pipe, Stdin::closed},
-        {"terminal_hangs_up_after_rows", "12345;1\n\n7\n", table(5, {{"12345", "1"}, {"7"}}), "", 0,
-         Output::pipe, Stdin::hangup},
-        {"terminal_hangs_up_after_row_without_newline", "1;2", table(3, {{"1", "2"}}), "", 0, Output::pipe,
-         Stdin::hangup},
-        {"terminal_hangs_up_after_a_refusal", "1\n98889000\n2\n", prompt + out_of_range, "", 100, Output::pipe,
-         Stdin::hangup},
+        with_input({"input_a_directory", "", table(3, {}), "", 0}, Stdin::directory),
+        with_input({"input_closed", "", table(3, {}), "", 0}, Stdin::closed),
+        with_input({"terminal_hangs_up_after_rows", "12345;1\n\n7\n", table(5, {{"12345", "1"}, {"7"}}), "", 0},
+                   Stdin::hangup),
+        with_input({"terminal_hangs_up_after_row_without_newline", "1;2", table(3, {{"1", "2"}}), "", 0},
+                   Stdin::hangup),
+        with_input({"terminal_hangs_up_after_a_refusal", "1\n98889000\n2\n", prompt + out_of_range, "", 100},
+                   Stdin::hangup),
     };
 
     // Invalid input goes to standard error after the prompt.

@@ -9,15 +9,6 @@
 namespace {
 
 const std::string prompt = "zadejte cislo\n";
-const std::string invalid_input = "Invalid input\n";
-
-std::string repeat(const std::string& text, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
-}
 
 // 19 cells: columns + 1 is 20.
 Case most_cells()

@@ -92,7 +92,8 @@ std::string syscall_unseen()
     if (!(calls >> call))
         return "/proc/self/syscall cannot be read";
     if (call != std::to_string(SYS_read))
-        return "/proc/self/syscall shows '" + call + "' while it is read, not read(2), " + std::to_string(SYS_read);
+        return "/proc/self/syscall shows '" + call + "' while it is read, not read(2)'s number " +
+               std::to_string(SYS_read);
     return "";
 }
 
@@ -396,6 +397,14 @@ std::string case_name(const testing::TestParamInfo<Case>& info)
 
 namespace {
 
+// The program that a case runs: the table's own, or another beside it.
+std::string program_of(const Case& c)
+{
+    if (c.program.empty())
+        return PROGRAM_PATH;
+    return (std::filesystem::path(PROGRAM_PATH).parent_path() / c.program).string();
+}
+
 // With CASE_INPUT_DIR set, every case's standard input is also written to
 // <dir>/<program>/<case name>, where the fuzzers take their seeds from.
 void save_input(const Case& c)
@@ -403,7 +412,7 @@ void save_input(const Case& c)
     const char* dir = std::getenv("CASE_INPUT_DIR");
     if (dir == nullptr || *dir == '\0')
         return;
-    std::filesystem::path where = std::filesystem::path(dir) / std::filesystem::path(PROGRAM_PATH).filename();
+    std::filesystem::path where = std::filesystem::path(dir) / std::filesystem::path(program_of(c)).filename();
     std::filesystem::create_directories(where);
     std::ofstream file(where / c.name, std::ios::binary);
     file.write(c.input.data(), static_cast<std::streamsize>(c.input.size()));
@@ -423,20 +432,23 @@ const char* describe(Stdin from)
     return "";
 }
 
-// Why the descriptor that the case closes is open all the same when a
-// program starts in its environment, or "" when it is closed.
+// Why a descriptor that the case closes is open all the same when a program
+// starts in its environment, or "" when each is closed.
 std::string closed_yet_open(Output output, Stdin from)
 {
-    std::string fd = from == Stdin::closed ? "0" : "1";
-    Result probe = run({"/bin/sh", "-c", "[ -d /proc/self/fd ] || exit 2; [ ! -e /proc/self/fd/" + fd + " ]"}, "",
-                       output, from);
+    std::string fds = std::string(from == Stdin::closed ? " 0" : "") + (output == Output::closed ? " 1" : "");
+    std::string script = "[ -d /proc/self/fd ] || exit 2; for fd in" + fds +
+                         "; do [ -e /proc/self/fd/$fd ] && exit 1; done; exit 0";
+    Result probe = run({"/bin/sh", "-c", script}, "", output, from);
     if (probe.code == 0)
         return "";
     if (probe.code == 2)
-        return "/proc/self/fd cannot be read to see whether descriptor " + fd + " is closed";
-    return "descriptor " + fd + " is open when a program starts here, though the case closes it: something loaded "
-           "into every program opens it (" + (probe.failure.empty() ? "sh ended with " + std::to_string(probe.code)
-                                                                      : probe.failure) + ")";
+        return "/proc/self/fd cannot be read to see whether descriptor" + fds + " is closed";
+    if (probe.code != 1)
+        return "cannot see whether descriptor" + fds + " is closed: /bin/sh " +
+               (probe.failure.empty() ? "ended with " + std::to_string(probe.code) : probe.failure);
+    return "descriptor" + fds + " is open when a program starts here, though the case closes it: something "
+           "loaded into every program (LD_AUDIT, /etc/ld.so.preload) opens it";
 }
 
 void check_run(const Case& c, Stdin from)
@@ -449,9 +461,10 @@ void check_run(const Case& c, Stdin from)
     }
     if (from == Stdin::closed || c.output == Output::closed) {
         std::string why = closed_yet_open(c.output, from);
-        ASSERT_EQ(why, "");
+        if (!why.empty())
+            FAIL() << why;
     }
-    Result r = run_program(PROGRAM_PATH, c.input, c.output, from);
+    Result r = run_program(program_of(c), c.input, c.output, from);
     ASSERT_EQ(r.failure, "") << "stderr:\n" << visible(r.err, 1, 20);
     EXPECT_TRUE(r.out == c.out) << difference("stdout", c.out, r.out);
     EXPECT_TRUE(r.err == c.err) << difference("stderr", c.err, r.err);

@@ -39,7 +39,21 @@ struct Case {
     int code;           // expected exit code
     Output output = Output::pipe;
     Stdin from = Stdin::pipe;
+    std::string program = "";  // another program beside the table's own, by name; "" for its own
 };
+
+// Messages that several programs write, byte for byte.
+const std::string invalid_input = "Invalid input\n";
+const std::string unwritable = "Output could not be written\n";
+
+// text, times times over.
+inline std::string repeat(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
 
 // The case with its standard input taken from elsewhere.
 inline Case with_input(Case c, Stdin from)

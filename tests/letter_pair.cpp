@@ -35,11 +35,6 @@ std::vector<Case> cases()
         distance("crlf_between", "a\r\nc\r\n", "2"),
         distance("nul_first", "\0a"s, "97"),
         distance("nul_second", "\xff\0"s, "1"),
-
-        // Standard output that cannot be written.
-        {"output_unwritable", "a c\n", "", "Output could not be written\n", 1, Output::full},
-        {"output_closed", "a c\n", "", "Output could not be written\n", 1, Output::closed},
-
         // A read that fails ends the input as its end does.
         with_input(distance("input_a_directory", "", "0"), Stdin::directory),
         with_input(distance("input_closed", "", "0"), Stdin::closed),

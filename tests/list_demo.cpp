@@ -15,10 +15,6 @@ std::vector<Case> cases()
          "[3] = 4\n"
          "[4] = 5\n",
          "", 0},
-
-        // Standard output that cannot be written.
-        {"output_unwritable", "", "", "Output could not be written\n", 1, Output::full},
-        {"output_closed", "", "", "Output could not be written\n", 1, Output::closed},
     };
 }
 

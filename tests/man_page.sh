@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks a manual page: mandoc has nothing to say about it, and when its
-# program has an example in examples/, the first two literal displays of
-# EXAMPLES are that example's input and its output.
+# Checks a manual page: mandoc has nothing to say about it, and the literal
+# displays of EXAMPLES show its program's example in examples/: the first is
+# the input and the second the output, or the first is the output when the
+# program reads no input (the example has no .txt file).
 #   tests/man_page.sh <page> <examples/program>
 set -euo pipefail
 page=$1
@@ -13,15 +14,22 @@ if ! command -v mandoc >/dev/null; then
 fi
 
 # The pages refer to each other, and are not installed while they are checked.
+# An empty manual path keeps the machine's own pages out of it: their
+# database can look outdated to mandoc (under faketime, for one).
+manpath=$(mktemp -d)
+trap 'rmdir "$manpath"' EXIT
 status=0
-messages=$(mandoc -T lint -W style "$page" 2>&1) || status=$?
+messages=$(MANPATH=$manpath mandoc -T lint -W style "$page" 2>&1) || status=$?
 messages=$(grep -v 'STYLE: referenced manual not found: Xr ' <<<"$messages" || true)
 if [ -n "$messages" ] || [ "$status" -gt 1 ]; then
     echo "$messages" >&2
     exit 1
 fi
 
-[ -e "$example.txt" ] || exit 0
+if [ ! -e "$example.out" ]; then
+    echo "$example.out is missing" >&2
+    exit 1
+fi
 
 # The text of literal display number $1 of EXAMPLES, with the escapes that the
 # page needs for trailing blanks and backslashes undone.
@@ -34,5 +42,9 @@ display() {
     ' "$page" | sed -e 's/\\&//g' -e 's/\\e/\\/g'
 }
 
-diff -u --label "$example.txt" --label "$page, first display of EXAMPLES" "$example.txt" <(display 1)
-diff -u --label "$example.out" --label "$page, second display of EXAMPLES" "$example.out" <(display 2)
+shown=1
+if [ -e "$example.txt" ]; then
+    diff -u --label "$example.txt" --label "$page, first display of EXAMPLES" "$example.txt" <(display 1)
+    shown=2
+fi
+diff -u --label "$example.out" --label "$page, display $shown of EXAMPLES" "$example.out" <(display "$shown")

@@ -95,18 +95,13 @@ std::vector<Case> cases()
         // no sum and no complaint.
         {"nul_last_sum_letter", "1;SUM(A:\0)\n"s, prompt + numbers("1 "), "", 0},
         {"past_64_bits", "18446744073709551616\n-99999999999999999999\n", prompt + invalid + invalid, "", 0},
-
-        // Standard output that cannot be written.
-        {"output_unwritable", "1\n", "", "Output could not be written\n", 1, Output::full},
-        {"output_closed", "1\n", "", "Output could not be written\n", 1, Output::closed},
-
         // A read that fails ends the input as its end does.
-        {"input_a_directory", "", prompt, "", 0, Output::pipe, Stdin::directory},
-        {"input_closed", "", prompt, "", 0, Output::pipe, Stdin::closed},
-        {"terminal_hangs_up_after_lines", "1;2;SUM(A:B)\n\n5\n",
-         prompt + "SUM(A:B) = 3\n" + numbers("1 2 ") + numbers("5 "), "", 0, Output::pipe, Stdin::hangup},
-        {"terminal_hangs_up_after_line_without_newline", "4;5", prompt + numbers("4 5 "), "", 0, Output::pipe,
-         Stdin::hangup},
+        with_input({"input_a_directory", "", prompt, "", 0}, Stdin::directory),
+        with_input({"input_closed", "", prompt, "", 0}, Stdin::closed),
+        with_input({"terminal_hangs_up_after_lines", "1;2;SUM(A:B)\n\n5\n",
+                    prompt + "SUM(A:B) = 3\n" + numbers("1 2 ") + numbers("5 "), "", 0}, Stdin::hangup),
+        with_input({"terminal_hangs_up_after_line_without_newline", "4;5", prompt + numbers("4 5 "), "", 0},
+                   Stdin::hangup),
     };
     all.push_back(lower_case_columns("lower_case_columns_beyond_row", 33));
     all.push_back(lower_case_columns("lower_case_columns_within_row", 34));

@@ -10,7 +10,6 @@ using namespace std::string_literals;
 
 const std::string prompt = "zadejte cisla: ";
 const std::string out_of_range = "Out of range\n";
-const std::string invalid_input = "Invalid input\n";
 
 // One input line built cell by cell together with the output it should give,
 // for totals too large to work out by hand.
@@ -160,19 +159,13 @@ std::vector<Case> cases()
         {"high_byte_sum_letter", "1;SUM(\x80:A)\n", prompt + invalid_input, "", 2},
         {"past_64_bits", "18446744073709551616\n", prompt + invalid_input, "", 2},
         {"past_64_bits_negative", "-99999999999999999999\n", prompt + invalid_input, "", 2},
-
-        // Standard output that cannot be written.
-        {"output_unwritable", "1\n", "", "Output could not be written\n", 1, Output::full},
-        {"output_closed", "1\n", "", "Output could not be written\n", 1, Output::closed},
-
         // A read that fails ends the input as its end does.
-        {"input_a_directory", "", prompt + "\n", "", 0, Output::pipe, Stdin::directory},
-        {"input_closed", "", prompt + "\n", "", 0, Output::pipe, Stdin::closed},
-        {"terminal_hangs_up_after_a_line", "1;2\n", prompt + "1 2 \n", "", 0, Output::pipe, Stdin::hangup},
-        {"terminal_hangs_up_after_line_without_newline", "1;2", prompt + "1 2 \n", "", 0, Output::pipe,
-         Stdin::hangup},
-        {"line_read_while_input_stays_open", "10;20;SUM(A:C);5\n", prompt + "2\n10 20 30 5 \n", "", 0,
-         Output::pipe, Stdin::open_pipe},
+        with_input({"input_a_directory", "", prompt + "\n", "", 0}, Stdin::directory),
+        with_input({"input_closed", "", prompt + "\n", "", 0}, Stdin::closed),
+        with_input({"terminal_hangs_up_after_a_line", "1;2\n", prompt + "1 2 \n", "", 0}, Stdin::hangup),
+        with_input({"terminal_hangs_up_after_line_without_newline", "1;2", prompt + "1 2 \n", "", 0}, Stdin::hangup),
+        with_input({"line_read_while_input_stays_open", "10;20;SUM(A:C);5\n", prompt + "2\n10 20 30 5 \n", "", 0},
+                   Stdin::open_pipe),
         {"out_of_range_keeps_its_code_when_output_unwritable", "51\n", "", "", 2, Output::full},
     };
     // Totals at and past the int limits.

@@ -16,10 +16,6 @@ std::vector<Case> cases()
          "dx = 20; dy = 10\n"
          "v = [ 10 20 30 40 50 ]\n",
          "", 0},
-
-        // Standard output that cannot be written.
-        {"output_unwritable", "", "", "Output could not be written\n", 1, Output::full},
-        {"output_closed", "", "", "Output could not be written\n", 1, Output::closed},
     };
 }
 

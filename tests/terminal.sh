@@ -4,29 +4,52 @@
 # back with capture-pane. Every prompt must be on the screen while its
 # program waits for input, range_lines must answer each line before the next
 # one is typed, a table program must answer a refused row at once, and one
-# Ctrl-D at the start of a line ends the input. Last, range_lines must
-# answer each line from a pipe that stays open as it does at a terminal.
-#   tests/terminal.sh <directory of the programs>
+# Ctrl-D at the start of a line ends the input, and nothing is read after
+# it. Last, range_lines must answer each line from a pipe that stays open as
+# it does at a terminal.
+#   tests/terminal.sh <directory of the programs> <read_call>
+# read_call prints the number of read(2). The test ends with 77, skipped,
+# where /proc/PID/syscall does not show a process blocked in read(2).
 set -euo pipefail
 bin=$(cd "$1" && pwd)
+read_call=$2
 
-if ! command -v tmux >/dev/null; then
+tmux=$(command -v tmux) || {
     echo "tmux is not installed (tests/deps.sh installs it)" >&2
     exit 1
+}
+
+export LC_ALL=C.UTF-8
+read_number=$("$read_call")
+# head is in read(2) while it reads its own /proc/self/syscall.
+seen=$(head -c 40 /proc/self/syscall 2>/dev/null) || seen=
+if [ "${seen%% *}" != "$read_number" ]; then
+    echo "skipped: /proc/PID/syscall does not show read(2) ($read_number) for a process in it" \
+        "(it showed '${seen%% *}'), so a program waiting for input cannot be seen" >&2
+    exit 77
 fi
 
-export TERM=xterm LC_ALL=C.UTF-8
-server=cell-tables-terminal-$$
-term() { tmux -L "$server" -f /dev/null "$@"; }
+# The tmux server is private to this run: its socket is in a directory of
+# its own, and it starts from a clean environment, whatever HOME, TMPDIR,
+# locale or time zone the caller has. A socket's path is at most about a
+# hundred bytes, so a long TMPDIR gives way to /tmp for it.
+work=$(mktemp -d)
+sockets=$work
+if [ ${#sockets} -gt 80 ]; then
+    sockets=$(mktemp -d /tmp/cell-tables-terminal-XXXXXX)
+fi
+socket=$sockets/tmux
+trap 'term kill-server 2>/dev/null || true; rm -rf "$work" "$sockets"' EXIT
+term() {
+    env -i PATH=/usr/bin:/bin HOME="$work" TERM=xterm LC_ALL=C.UTF-8 TMUX_TMPDIR="$sockets" \
+        "$tmux" -S "$socket" -f /dev/null "$@"
+}
 
 # The session keeps an idle window; a program's pane stays, without a
 # message, after the program has ended, so that its screen can still be read.
 term new-session -d -s test -x 80 -y 30 -n idle 'exec cat' \; \
     set-option -g remain-on-exit on \; set-option -g remain-on-exit-format '' \; \
     set-option -g default-shell /bin/sh
-socket=$(term display-message -p '#{socket_path}')
-work=$(mktemp -d)
-trap 'term kill-server 2>/dev/null || true; rm -rf "$socket" "$work"' EXIT
 
 # Each program runs in a window of its own, named after it or as given,
 # under a shell of the pane that writes its exit status to <window>.status in
@@ -63,7 +86,7 @@ reading() {
     pid=${pid%% *}
     [ -n "$pid" ] || return 1
     read -r call fd _ <"/proc/$pid/syscall" || return 1
-    [ "$call $fd" = "0 0x0" ]
+    [ "$call $fd" = "$read_number 0x0" ]
 }
 
 ended() { [ -s "$work/$window.status" ]; }
@@ -179,6 +202,16 @@ expect_end 0 "$(lines "$shown" 'zadej promenno a = 5' 'okey' 'prommena a = 5' \
     '-------T3---------' 'Hodnota a = 0' 'Hodnota f = 3.14' \
     '-------T4---------' 'Hodnota a = 22' 'Hodnota f = 3.14' \
     'zavolan destruktor' 'zavolan destruktor' 'zavolan destruktor' 'zavolan destruktor')"
+
+# "=" handed over by Ctrl-D without Enter, and a second Ctrl-D ends the
+# input: the rows are not read for, which would wait for a third.
+start config_table config_table_ctrl_d
+expect_waiting ''
+term send-keys -t "test:$window" -l -- '='
+end_input
+end_input
+expect_end 0 "$(lines '=config.min=-2147483648' 'config.max=2147483647' 'config.width=3' 'config.align=left' '' \
+    '+-----+' '|     |' '+-----+')"
 
 # A refused row is answered at once: its message is on the screen and the
 # program has ended before anything more is typed.

@@ -35,11 +35,6 @@ std::vector<Case> cases()
         // A NUL is no white space: it is a byte of the word.
         range("nul_and_high_bytes_in_word", "abcd\0f\xff"s, "-1"),
         range("high_bytes_both", "abcd\x80z\xff", "127"),
-
-        // Standard output that cannot be written.
-        {"output_unwritable", "abcdefgh\n", "", "Output could not be written\n", 1, Output::full},
-        {"output_closed", "abcdefgh\n", "", "Output could not be written\n", 1, Output::closed},
-
         // A read that fails ends the input as its end does.
         with_input(range("input_a_directory", "", "0"), Stdin::directory),
         with_input(range("input_closed", "", "0"), Stdin::closed),
