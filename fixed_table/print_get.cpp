@@ -438,8 +438,7 @@ void print_all_vectors(setting& s)
     line_buffer line;
     // Every row is followed by the same border; when it fits in the buffer
     // with its newline it is built once, and so are the blank cells of a
-    // row, unless they are of width 0: such a blank cell is a byte wider
-    // than a number's.
+    // row. No number fits a field of width 0, so such rows go cell by cell.
     line_buffer roof;
     std::int64_t roof_size = 1 + static_cast<std::int64_t>(roof_segments(s)) * (static_cast<std::int64_t>(cw) + 3);
     bool roof_kept = roof_size < static_cast<std::int64_t>(roof.text.size());
@@ -448,8 +447,7 @@ void print_all_vectors(setting& s)
         put_text(roof, "\n");
     }
     line_buffer blank;
-    bool blank_kept = roof_kept && cw > 0;
-    if (blank_kept) {
+    if (roof_kept) {
         for (int k = 0; k < s.columns; ++k)
             put_cell(blank, " ", cw, left);
     }
@@ -458,8 +456,8 @@ void print_all_vectors(setting& s)
         put_text(line, "|");
         if (s.header != 0)
             put_number(line, static_cast<std::int64_t>(i + 1), cw, left);
-        size_t j = blank_kept ? put_fitting_cells(line, blank, row, cw, left) : 0;
-        if (!blank_kept || j < row.size()) {
+        size_t j = roof_kept ? put_fitting_cells(line, blank, row, cw, left) : 0;
+        if (!roof_kept || j < row.size()) {
             for (; j < static_cast<size_t>(s.columns); ++j)
                 put_value(line, s, row, j, cw, left);
         }
