@@ -252,8 +252,8 @@ struct line_buffer {
 // its newline included, or a part of a line too long for the buffer
 void write_text(const char* text, size_t size)
 {
-    // This stands for std::cout.write and std::endl, whose layers cost 18 %
-    // of the benchmark's time, about 55 ns a line; the line still reaches
+    // This stands for std::cout.write and std::endl, whose layers cost 19 %
+    // of the benchmark's time, about 60 ns a line; the line still reaches
     // the output at the moment std::endl would flush it. Every other write
     // to std::cout ends with std::endl, so nothing waits in its buffer to
     // come before the line, and a failure is kept in std::cout's state,
