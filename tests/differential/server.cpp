@@ -1,13 +1,11 @@
-// A fork server for tests/differential, loaded into a program with
+// A fork server for the differential runner, loaded into a program with
 // LD_PRELOAD: when DIFFERENTIAL_SERVER_FD names a socket, the process waits
 // there before its main runs and, for every request, forks a child that
 // goes on into main with the three descriptors of the request as its
 // standard input, output and error. Starting a process this way costs a
 // fork instead of an exec and the dynamic linking of the C++ library, which
 // is most of the time of a run on a small input.
-//
-// A request is one byte of flags with three descriptors attached; the
-// server answers with the child's pid, then its wait status.
+// The protocol is in protocol.h.
 
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -19,10 +17,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "protocol.h"
+
 namespace {
 
-const char close_input = 1;
-const char close_output = 2;
+using namespace differential;
 
 // A few bytes of input can ask for a table of gigabytes; the runner keeps
 // the output in memory. Past this size a write fails, as on a full disk.
@@ -32,16 +31,11 @@ const rlim_t output_limit = rlim_t{64} << 20;
 // the runner has closed the socket
 bool take_request(int socket, char& flags, int (&fds)[3])
 {
-    char control[CMSG_SPACE(sizeof fds)];
-    iovec data = {&flags, 1};
-    msghdr message = {};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    if (recvmsg(socket, &message, MSG_CMSG_CLOEXEC) != 1)
+    Request request;
+    if (recvmsg(socket, &request.message, MSG_CMSG_CLOEXEC) != 1)
         return false;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    flags = request.flags;
+    cmsghdr* header = CMSG_FIRSTHDR(&request.message);
     if (header == nullptr || header->cmsg_type != SCM_RIGHTS || header->cmsg_len != CMSG_LEN(sizeof fds))
         return false;
     std::memcpy(fds, CMSG_DATA(header), sizeof fds);
@@ -78,6 +72,7 @@ __attribute__((constructor)) void serve()
     if (named == nullptr)
         return;
     int socket = std::atoi(named);
+    answer(socket, hello);
     for (;;) {
         char flags = 0;
         int fds[3];
