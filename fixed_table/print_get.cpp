@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -76,15 +77,6 @@ void check_num_of_lettersb4(setting& s, const int& value)
     }
 }
 
-// get_sum -- the exact sum of the first count values of the row
-std::int64_t get_sum(std::vector<int> row, int count)
-{
-    std::int64_t total = 0;
-    for (int i = 0; i < count; ++i)
-        total += row[i];
-    return total;
-}
-
 bool is_space(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -120,6 +112,15 @@ bool sum_letters(std::string_view cell, char& x, char& y)
     x = cell[4];
     y = cell[6];
     return true;
+}
+
+// get_sum -- the exact sum of the first count values of the row
+std::int64_t get_sum(std::vector<int> row, int count)
+{
+    std::int64_t total = 0;
+    for (int i = 0; i < count; ++i)
+        total += row[i];
+    return total;
 }
 
 // get_numbers -- turn one line of ';'-separated cells into a row
