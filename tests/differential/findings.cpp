@@ -19,7 +19,8 @@ using namespace std::string_literals;
 // 16 KiB as a pipe written slowly, now and then (when the input is made
 // here, not read from a file) from a directory or a closed descriptor,
 // where every read fails, and with standard output where it cannot be
-// written or where it fails past its first bytes.
+// written or, for an input long enough that its output may pass them,
+// where it fails past its first bytes.
 Plan plan_for(std::uint64_t index, Random& r, bool made, size_t size)
 {
     Plan plan;
@@ -34,7 +35,7 @@ Plan plan_for(std::uint64_t index, Random& r, bool made, size_t size)
         plan.output = Output::full;
     else if (r.one_in(400))
         plan.output = Output::closed;
-    else if (r.one_in(100))
+    else if (size >= 512 && r.one_in(size >= 4096 ? 60 : 10))
         plan.output = Output::limited;
     return plan;
 }
