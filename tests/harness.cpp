@@ -358,17 +358,18 @@ Result run(std::vector<std::string> args, const std::string& input, Output outpu
     // write past the limit fails with EFBIG instead of ending the program.
     struct rlimit own_limit;
     getrlimit(RLIMIT_FSIZE, &own_limit);
+    void (*own_handler)(int) = SIG_DFL;
     if (output == Output::limited) {
         struct rlimit limit = own_limit;
         limit.rlim_cur = static_cast<rlim_t>(output_limit);
         setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);
+        own_handler = signal(SIGXFSZ, SIG_IGN);
     }
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), env.data());
     if (output == Output::limited) {
         setrlimit(RLIMIT_FSIZE, &own_limit);
-        signal(SIGXFSZ, SIG_DFL);
+        signal(SIGXFSZ, own_handler);
     }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
