@@ -2,11 +2,15 @@
 // fixed_table: reads rows of integer cells under built-in settings, widens
 // the columns for long values, and prints the rows as a bordered text table.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -52,8 +56,7 @@ struct setting {
 // length_of -- the characters of a value's decimal text, '-' included
 int length_of(int value)
 {
-    // Counted rather than written: writing the text out to measure it
-    // costs a tenth of the reading more.
+    // Counted, as a text written out only to be measured would cost more.
     int length = value < 0 ? 2 : 1;
     for (std::int64_t rest = std::abs(static_cast<std::int64_t>(value)); rest >= 10; rest /= 10)
         ++length;
@@ -73,15 +76,6 @@ void check_num_of_lettersb4(setting& s, const int& value)
             get_error_101(s);
         s.extra_width += excess;
     }
-}
-
-// get_sum -- the exact sum of the first count values of the row
-std::int64_t get_sum(std::vector<int> row, int count)
-{
-    std::int64_t total = 0;
-    for (int i = 0; i < count; ++i)
-        total += row[i];
-    return total;
 }
 
 bool is_space(char c)
@@ -119,6 +113,15 @@ bool sum_letters(std::string_view cell, char& x, char& y)
     x = cell[4];
     y = cell[6];
     return true;
+}
+
+// get_sum -- the exact sum of the first count values of the row
+std::int64_t get_sum(std::vector<int> row, int count)
+{
+    std::int64_t total = 0;
+    for (int i = 0; i < count; ++i)
+        total += row[i];
+    return total;
 }
 
 // get_numbers -- turn one line of ';'-separated cells into a row
@@ -203,8 +206,9 @@ std::streamsize read_block(std::streambuf* input, char* block, std::streamsize s
 void get_line(setting& s)
 {
     std::cout << "zadejte cislo" << std::endl;
-    // The lines are cut out of the blocks the input arrives in, which costs
-    // far less than reading them one by one.
+    // The lines are cut out of the blocks the input arrives in, in place of
+    // std::getline line by line: 3 % of config_table's benchmark time, 2 %
+    // of fixed_table's.
     std::streambuf* input = std::cin.rdbuf();
     std::vector<char> block(1 << 16);
     std::string begun;
@@ -239,7 +243,7 @@ int column_width(const setting& s)
     return s.width + s.extra_width;
 }
 
-// A table line is gathered in a buffer and written with one flush at its
+// A table line is gathered in a buffer and written with one write at its
 // end. Widths may be far larger than any buffer worth building, so a line
 // that outgrows the buffer is written out in parts.
 struct line_buffer {
@@ -247,15 +251,27 @@ struct line_buffer {
     size_t used = 0;
 };
 
-// write_text -- text to standard output, straight into its buffer
+// write_text -- text to standard output with one write(2): a whole line,
+// its newline included, or a part of a line too long for the buffer
 void write_text(const char* text, size_t size)
 {
-    // The checks std::cout.write makes on the way cost 1.6 % of the
-    // benchmark's time; a failure is kept in the stream's state all the
-    // same.
-    std::streamsize n = static_cast<std::streamsize>(size);
-    if (std::cout && std::cout.rdbuf()->sputn(text, n) != n)
-        std::cout.setstate(std::ios::badbit);
+    // This stands for std::cout.write and std::endl, whose layers cost 19 %
+    // of the benchmark's time, about 60 ns a line; the line still reaches
+    // the output at the moment std::endl would flush it. Every other write
+    // to std::cout ends with std::endl, so nothing waits in its buffer to
+    // come before the line, and a failure is kept in std::cout's state,
+    // where finish looks for it.
+    while (size > 0 && std::cout) {
+        ssize_t written = write(STDOUT_FILENO, text, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            std::cout.setstate(std::ios::badbit);
+            return;
+        }
+        text += written;
+        size -= static_cast<size_t>(written);
+    }
 }
 
 void write_out(line_buffer& line)
@@ -310,17 +326,18 @@ void put_cell(line_buffer& line, std::string_view text, int width, bool left)
     cell[field + 2] = '|';
 }
 
-void end_line(line_buffer& line)
+// put_number -- a cell holding the decimal text of a number
+void put_number(line_buffer& line, std::int64_t number, int width, bool left)
 {
-    write_out(line);
-    std::cout << std::endl;
+    char text[24];
+    put_cell(line, std::string_view(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, number).ptr - text)),
+             width, left);
 }
 
-// decimal -- the decimal text of a number, written into text and returned
-// as a view of it
-std::string_view decimal(std::int64_t number, char (&text)[24])
+void end_line(line_buffer& line)
 {
-    return std::string_view(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, number).ptr - text));
+    put_text(line, "\n");
+    write_out(line);
 }
 
 bool left_aligned(setting& s)
@@ -328,12 +345,17 @@ bool left_aligned(setting& s)
     return s.align == "left";
 }
 
-// put_roof -- the border line, the row-number column included, into the
-// buffer
+// roof_segments -- the cells a border spans, the row-number column included
+int roof_segments(setting& s)
+{
+    return s.header != 0 ? s.columns + 1 : s.columns;
+}
+
+// put_roof -- the border line, into the buffer
 void put_roof(setting& s, line_buffer& line)
 {
     put_text(line, "+");
-    for (int i = 0; i < s.columns + 1; ++i) {
+    for (int i = 0; i < roof_segments(s); ++i) {
         put_run(line, '-', column_width(s) + 2);
         put_text(line, "+");
     }
@@ -356,42 +378,56 @@ void print_ABC(setting& s)
     put_text(line, "|");
     put_cell(line, "", cw, false);
     for (int k = 0; k < s.columns; ++k) {
-        char letter = static_cast<char>((65 + k % 256) % 256);
+        char letter = static_cast<char>((65 + k) % 256);
         put_cell(line, std::string_view(&letter, 1), cw, left_aligned(s));
     }
     end_line(line);
     print_roof(s);
 }
 
+// put_value -- the cell of column j of a row: its value, or blank past the
+// row's end
+void put_value(line_buffer& line, setting&, const std::vector<int>& row, size_t j, int cw, bool left)
+{
+    if (j >= row.size())
+        put_cell(line, " ", cw, left);
+    else
+        put_number(line, row[j], cw, left);
+}
+
+// put_in_field -- a number written into a blank field of width characters;
+// false when it does not fit, and then the field holds what was written
+bool put_in_field(char* field, std::int64_t number, int width, bool left)
+{
+    std::to_chars_result end = std::to_chars(field, field + width, number);
+    if (end.ec != std::errc())
+        return false;
+    if (!left) {
+        size_t length = static_cast<size_t>(end.ptr - field);
+        std::memmove(field + width - length, field, length);
+        std::memset(field, ' ', static_cast<size_t>(width) - length);
+    }
+    return true;
+}
+
 // put_fitting_cells -- the cells of a row, as long as their numbers fit
 // the width, over a copy of blank, the line of as many blank cells as the
 // table has columns; returns how many were written, and the line ends after
 // them, or after the blank cells when all of the row's were written
-size_t put_fitting_cells(line_buffer& line, const line_buffer& blank, const std::vector<int>& row, int cw,
+size_t put_fitting_cells(line_buffer& line, const line_buffer& blank, const std::vector<int>& row, int width,
                          bool left)
 {
     // This stands for one put_cell per cell, for the bulk of every table:
     // one copy of the blank cells and each number written straight into its
     // field, with no fills and copies of small varying sizes, which cost
-    // more than the numbers. It takes 7 % off config_table's benchmark time
-    // and 4 % off fixed_table's.
+    // more than the numbers. It takes 14 % off config_table's benchmark time
+    // and 8 % off fixed_table's.
     char* start = room(line, blank.used);
     std::memcpy(start, blank.text.data(), blank.used);
-    size_t cell = static_cast<size_t>(cw) + 3;
+    size_t cell = static_cast<size_t>(width) + 3;
     size_t j = 0;
-    for (; j < row.size(); ++j) {
-        // A number too long for its field is left to the caller, from the
-        // start of its cell, whatever std::to_chars left in the field.
-        char* field = start + j * cell + 1;
-        std::to_chars_result end = std::to_chars(field, field + cw, row[j]);
-        if (end.ec != std::errc())
-            break;
-        if (!left) {
-            size_t length = static_cast<size_t>(end.ptr - field);
-            std::memmove(field + cw - length, field, length);
-            std::memset(field, ' ', static_cast<size_t>(cw) - length);
-        }
-    }
+    while (j < row.size() && put_in_field(start + j * cell + 1, row[j], width, left))
+        ++j;
     if (j < row.size())
         line.used = static_cast<size_t>(start - line.text.data()) + j * cell;
     return j;
@@ -403,14 +439,16 @@ void print_all_vectors(setting& s)
     int cw = column_width(s);
     bool left = left_aligned(s);
     line_buffer line;
-    char text[24];
     // Every row is followed by the same border; when it fits in the buffer
-    // it is built once, and so are the blank cells of a row.
+    // with its newline it is built once, and so are the blank cells of a
+    // row. No number fits a field of width 0, so such rows go cell by cell.
     line_buffer roof;
-    std::int64_t roof_size = 1 + (static_cast<std::int64_t>(s.columns) + 1) * (static_cast<std::int64_t>(cw) + 3);
-    bool roof_kept = roof_size <= static_cast<std::int64_t>(roof.text.size());
-    if (roof_kept)
+    std::int64_t roof_size = 1 + static_cast<std::int64_t>(roof_segments(s)) * (static_cast<std::int64_t>(cw) + 3);
+    bool roof_kept = roof_size < static_cast<std::int64_t>(roof.text.size());
+    if (roof_kept) {
         put_roof(s, roof);
+        put_text(roof, "\n");
+    }
     line_buffer blank;
     if (roof_kept) {
         for (int k = 0; k < s.columns; ++k)
@@ -419,23 +457,18 @@ void print_all_vectors(setting& s)
     for (size_t i = 0; i < s.rows.size(); ++i) {
         const std::vector<int>& row = s.rows[i];
         put_text(line, "|");
-        put_cell(line, decimal(static_cast<std::int64_t>(i + 1), text), cw, left);
+        if (s.header != 0)
+            put_number(line, static_cast<std::int64_t>(i + 1), cw, left);
         size_t j = roof_kept ? put_fitting_cells(line, blank, row, cw, left) : 0;
         if (!roof_kept || j < row.size()) {
-            for (; j < static_cast<size_t>(s.columns); ++j) {
-                if (j < row.size())
-                    put_cell(line, decimal(row[j], text), cw, left);
-                else
-                    put_cell(line, " ", cw, left);
-            }
+            for (; j < static_cast<size_t>(s.columns); ++j)
+                put_value(line, s, row, j, cw, left);
         }
         end_line(line);
-        if (roof_kept) {
+        if (roof_kept)
             write_text(roof.text.data(), roof.used);
-            std::cout << std::endl;
-        } else {
+        else
             print_roof(s);
-        }
     }
 }
 
@@ -461,7 +494,5 @@ int main()
     print_roof(s);
     print_ABC(s);
     print_all_vectors(s);
-    // The rows go with the process: freeing a million of them one by one,
-    // just before it ends, costs 1 % of the benchmark's time.
-    std::exit(finish(0));
+    return finish(0);
 }

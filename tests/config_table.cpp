@@ -113,6 +113,18 @@ struct Table {
     }
 };
 
+// A standard output that fails past its first bytes, after the echo of
+// the configuration went through: the bytes up to the limit, then the
+// complaint and 1.
+Case output_fails_past_a_limit()
+{
+    Table all(3, 1);
+    for (int i = 0; i < 100; ++i)
+        all.row({"1"});
+    return {"output_fails_past_a_limit", "=\n" + repeat("1\n", 100), (echo + all.text).substr(0, output_limit),
+            unwritable, 1, Output::limited};
+}
+
 // One line of a million cells: numbers, and sums of the first cell between
 // them.
 Case million_cells()
@@ -583,6 +595,7 @@ std::vector<Case> cases()
                    Stdin::terminal),
     };
     all.push_back(row_number_wider_than_width());
+    all.push_back(output_fails_past_a_limit());
     all.push_back(column_27_is_bracket());
     all.push_back(two_thousand_columns());
     all.push_back(fuzzer_wide_table());

@@ -64,6 +64,15 @@ Case widening_accumulates_over_lines()
     return {"widening_accumulates_over_lines", repeat("-9999999\n", 200), table(3 + 5 * 200, rows), "", 0};
 }
 
+// A standard output that fails past its first bytes, after the prompt went
+// through: the bytes up to the limit, then the complaint and 1.
+Case output_fails_past_a_limit()
+{
+    std::vector<std::vector<std::string>> rows(100, {"1"});
+    return {"output_fails_past_a_limit", repeat("1\n", 100), table(3, rows).substr(0, output_limit), unwritable, 1,
+            Output::limited};
+}
+
 Case row_number_wider_than_column()
 {
     std::vector<std::vector<std::string>> rows(1000, {"1"});
@@ -310,6 +319,7 @@ std::vector<Case> cases()
 
     all.push_back(widening_accumulates_over_lines());
     all.push_back(row_number_wider_than_column());
+    all.push_back(output_fails_past_a_limit());
     all.push_back(column_27_is_bracket());
     all.push_back(two_thousand_columns());
     return all;

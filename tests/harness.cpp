@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -325,7 +326,7 @@ Result run(std::vector<std::string> args, const std::string& input, Output outpu
     }
 
     std::unique_ptr<TempFile> output_file;
-    if (output == Output::file) {
+    if (output == Output::file || output == Output::limited) {
         output_file = std::make_unique<TempFile>("");
         posix_spawn_file_actions_addopen(&actions, 1, output_file->path.c_str(), O_WRONLY | O_TRUNC, 0);
     } else if (output == Output::full) {
@@ -353,8 +354,24 @@ Result run(std::vector<std::string> args, const std::string& input, Output outpu
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     std::vector<char*> env = environment(from == Stdin::closed || output == Output::closed);
+    // A limited output is the harness's own file-size limit and ignored
+    // SIGXFSZ, both inherited by the program and restored at once, so that a
+    // write past the limit fails with EFBIG instead of ending the program.
+    struct rlimit own_limit;
+    getrlimit(RLIMIT_FSIZE, &own_limit);
+    void (*own_handler)(int) = SIG_DFL;
+    if (output == Output::limited) {
+        struct rlimit limit = own_limit;
+        limit.rlim_cur = static_cast<rlim_t>(output_limit);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        own_handler = signal(SIGXFSZ, SIG_IGN);
+    }
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), env.data());
+    if (output == Output::limited) {
+        setrlimit(RLIMIT_FSIZE, &own_limit);
+        signal(SIGXFSZ, own_handler);
+    }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {

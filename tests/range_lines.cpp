@@ -104,6 +104,11 @@ std::vector<Case> cases()
         with_input({"terminal_hangs_up_after_line_without_newline", "4;5", prompt + numbers("4 5 "), "", 0},
                    Stdin::hangup),
     };
+    // A standard output that fails past its first bytes, after the prompt
+    // went through: the bytes up to the limit, then the complaint and 1.
+    all.push_back({"output_fails_past_a_limit", repeat("1;SUM(A:A)\n", 100),
+                   (prompt + repeat("SUM(A:A) = 1\n" + numbers("1 "), 100)).substr(0, output_limit), unwritable, 1,
+                   Output::limited});
     all.push_back(lower_case_columns("lower_case_columns_beyond_row", 33));
     all.push_back(lower_case_columns("lower_case_columns_within_row", 34));
     return all;

@@ -20,7 +20,8 @@ using namespace std::string_literals;
 // 16 KiB as a pipe written slowly, now and then (when the input is made
 // here, not read from a file) from a directory or a closed descriptor,
 // where every read fails, and with standard output where it cannot be
-// written.
+// written or, for an input long enough that its output may pass them,
+// where it fails past its first bytes.
 Plan plan_for(std::uint64_t index, Random& r, bool made, size_t size)
 {
     Plan plan;
@@ -35,6 +36,8 @@ Plan plan_for(std::uint64_t index, Random& r, bool made, size_t size)
         plan.output = Output::full;
     else if (r.one_in(400))
         plan.output = Output::closed;
+    else if (size >= 512 && r.one_in(size >= 4096 ? 60 : 10))
+        plan.output = Output::limited;
     return plan;
 }
 
@@ -165,7 +168,10 @@ std::string case_row(const std::string& name, const std::string& input, const Ou
                        : feed == Feed::directory ? "Stdin::directory"
                        : feed == Feed::closed    ? "Stdin::closed"
                                                  : "";
-    std::string to = output == Output::full ? "Output::full" : output == Output::closed ? "Output::closed" : "";
+    std::string to = output == Output::full     ? "Output::full"
+                     : output == Output::closed  ? "Output::closed"
+                     : output == Output::limited ? "Output::limited"
+                                                 : "";
     if (!from.empty())
         row += ", " + (to.empty() ? "Output::pipe"s : to) + ", " + from;
     else if (!to.empty())
@@ -201,7 +207,8 @@ std::mutex report_lock;
 std::string how_given(Feed feed, Output output)
 {
     return "standard input "s + feed_name(feed) + (output == Output::full ? ", standard output /dev/full" : "") +
-           (output == Output::closed ? ", standard output closed" : "");
+           (output == Output::closed ? ", standard output closed" : "") +
+           (output == Output::limited ? ", standard output failing past its first 1024 bytes" : "");
 }
 
 std::string faults(const Outcome& fast, const Outcome& plain)

@@ -644,6 +644,14 @@ std::string range_lines_input(Random& r)
                    rows(r, style, 2);
     case 1: return at_read_end(r, style, rows(r, style, r.between(0, 3)));
     case 2: case 3: case 4: return rows_with_sum_corner(r, style, "");
+    // Enough short accepted lines that the output passes 1 KiB, where a
+    // limited standard output fails, with no message after it that goes
+    // through the stream.
+    case 5: case 6: case 7:
+        style.clean = true;
+        style.columns = 3;
+        style.sums = 1000000;
+        return rows(r, style, r.between(100, 200));
     default: return rows(r, style, r.between(0, 10));
     }
 }

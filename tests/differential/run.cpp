@@ -355,6 +355,8 @@ std::string Server::run_once(const std::string& input, Feed feed, Output output,
         out = full_;
     else if (output == Output::closed)
         flags |= close_output;
+    else if (output == Output::limited)
+        flags |= short_output;
     bool sent = request(flags, in, out, err_);
     if (pipe_fds[0] >= 0)
         close(pipe_fds[0]);

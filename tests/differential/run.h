@@ -14,7 +14,7 @@
 namespace differential {
 
 enum class Feed { file, pipe, slow_pipe, directory, closed };
-enum class Output { file, full, closed };
+enum class Output { file, full, closed, limited };
 
 const char* feed_name(Feed feed);
 
