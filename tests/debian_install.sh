@@ -52,21 +52,10 @@ path=$(man -w config_table) || fail "man -w finds no config_table page"
 page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat -l "$path" 2>&1) || fail "man config_table failed: $page"
 [[ $(tr -s '\n ' ' ' <<<"$page") == *"config_table — $summary"* ]] ||
     fail "man config_table does not show the NAME line of the page: $page"
-for program in $programs; do
-    whatis "$program" >/dev/null 2>&1 || fail "whatis does not know $program"
-done
-
-examples=/usr/share/doc/cell-tables/examples
-shown=0
-for out in "$examples"/*.out; do
-    [ -e "$out" ] || continue
-    program=$(basename "$out" .out)
-    input=/dev/null
-    [ ! -e "$examples/$program.txt" ] || input=$examples/$program.txt
-    "/usr/bin/$program" <"$input" | cmp -s - "$out" || fail "/usr/bin/$program does not give $out"
-    shown=$((shown + 1))
-done
-((shown > 0)) || fail "no example in $examples"
+# Every page found by man -w and whatis, and every program's example, as
+# the package's own tests check them.
+debian/tests/manual-pages || fail "the installed pages fail debian/tests/manual-pages"
+debian/tests/examples || fail "the installed programs fail debian/tests/examples"
 
 dpkg -r cell-tables
 trap - EXIT
