@@ -190,7 +190,9 @@ void print_roof(setting& s)
 {
     int segments = s.header != 0 ? s.columns + 1 : s.columns;
     std::cout << "+";
-    for (int i = 0; i < segments; ++i)
+    // Once a write has failed nothing more is written, but at a width near
+    // the int limit every segment would still be built, gigabytes each.
+    for (int i = 0; i < segments && std::cout; ++i)
         std::cout << std::string(s.width + 2, '-') << "+";
     std::cout << std::endl;
 }
@@ -207,14 +209,15 @@ void print_ABC(setting& s)
 
 void print_all_vectors(setting& s)
 {
-    for (size_t i = 0; i < s.rows.size(); ++i) {
+    // As in print_roof: nothing is built once a write has failed.
+    for (size_t i = 0; i < s.rows.size() && std::cout; ++i) {
         const std::vector<int>& row = s.rows[i];
         if (s.header != 0)
             std::cout << "| " << std::setw(s.width) << i + 1 << " |";
         else
             std::cout << "|";
         set_adjustment(s);
-        for (size_t j = 0; j < static_cast<size_t>(s.columns); ++j) {
+        for (size_t j = 0; j < static_cast<size_t>(s.columns) && std::cout; ++j) {
             if (j >= row.size())
                 std::cout << " " << std::setw(s.width) << " " << " |";
             else if (check_num_of_letters(s, row[j]))

@@ -139,7 +139,9 @@ void set_adjustment(setting& s)
 void print_roof(setting& s)
 {
     std::cout << "+";
-    for (int i = 0; i < s.columns + 1; ++i)
+    // Once a write has failed nothing more is written, but a column widened
+    // near the int limit would still be built for every segment.
+    for (int i = 0; i < s.columns + 1 && std::cout; ++i)
         std::cout << std::string(column_width(s) + 2, '-') << "+";
     std::cout << std::endl;
 }
