@@ -3,8 +3,9 @@
 // way or another (accepted whole, or refused at every kind of cell); a few
 // shapes are aimed at one seam each of the fast programs: the 64 KiB line
 // buffer their table lines are built in, the width at which a number stops
-// fitting its field, the bytes after "SUM(", and the 8191 bytes of a read of
-// the stream buffer.
+// fitting its field, the bytes after "SUM(", the 8191 bytes of a read of
+// the stream buffer, and the eight bytes in which a short number cell is
+// read at once.
 
 #include "inputs.h"
 
@@ -426,6 +427,45 @@ std::string config_at_field_edge(Random& r)
     return text;
 }
 
+// short_cell -- a cell of up to nine characters around the short number
+// cells the table programs read eight bytes at a time (an optional '-' and
+// one to seven digits ended by ';'): leading zeros now and then, and now and
+// then a byte in place of a digit that differs from a digit in one half of
+// its bits only, or that ends a C string
+std::string short_cell(Random& r)
+{
+    bool negative = r.one_in(3);
+    // An empty cell or a number out of range ends the input, so they are
+    // rare.
+    int count = r.one_in(40) ? r.pick<int>({0, 9}) : r.between(1, 8);
+    std::string text = (negative ? "-" : "") + digits(r, count);
+    size_t first = negative ? 1 : 0;
+    if (count > 1 && r.one_in(6))
+        text[first] = '0';
+    if (!text.empty() && r.one_in(8))
+        text[r.below(text.size())] = r.pick<char>({'/', ':', '<', '?', 'P', 'Y', '\x10', '\x19', '\xb0', '\xb9', '\xf9',
+                                                    '\0', ' ', '+', '-'});
+    return text;
+}
+
+// short_cell_rows -- rows of short cells, so that a row's last cells lie
+// on either side of eight bytes before the end of its line
+std::string short_cell_rows(Random& r, const std::string& head)
+{
+    std::string text = head;
+    int lines = r.between(1, 40);
+    for (int i = 0; i < lines; ++i) {
+        int cells = r.between(1, 12);
+        std::string line;
+        for (int k = 0; k < cells; ++k)
+            line += (k > 0 ? ";" : "") + short_cell(r);
+        if (r.one_in(6))
+            line += r.pick<std::string>({";", ";SUM(A:A)", ";SUM(A:B)"});
+        text += line + "\n";
+    }
+    return text;
+}
+
 // config_width -- widths from 0 to 40, and now and then one whose cell
 // (" ", the field, " |") is as long as the 64 KiB output line buffer, or one
 // or two bytes shorter or longer: such a cell is built in the buffer or
@@ -501,6 +541,16 @@ std::string config_table_input(Random& r)
     case 9: case 10: case 11:
         style.width = r.between(3, 11);
         return rows_with_sum_corner(r, style, "config.width=" + std::to_string(style.width) + "\n=\n");
+    case 13: case 14: case 15: {
+        // Widths about as long as the short cells, under every policy for
+        // the ones that are longer.
+        std::string config = "config.width=" + std::to_string(r.between(1, 9)) + "\n";
+        if (!r.one_in(3))
+            config += "config.stretch=" + std::to_string(r.pick<int>({-1, 0, 1, 2})) + "\n";
+        if (r.one_in(3))
+            config += "config.align=right\n";
+        return short_cell_rows(r, config + "=\n");
+    }
     default: return head + rows(r, style, r.between(0, 8));
     }
 }
@@ -625,6 +675,7 @@ std::string fixed_table_input(Random& r)
     case 6: case 7: return fixed_at_line_buffer(r);
     case 8: case 9: return sums_at_field_edge(r);
     case 10: case 11: case 12: return rows_with_sum_corner(r, style, "");
+    case 13: case 14: case 15: return short_cell_rows(r, "");
     default: return rows(r, style, r.between(0, 8));
     }
 }
