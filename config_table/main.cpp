@@ -161,59 +161,6 @@ const char* to_int(const char* p, const char* end, int& value)
     return read.ec == std::errc() ? read.ptr : nullptr;
 }
 
-// load_word -- eight bytes of text as one number, the first byte lowest
-std::uint64_t load_word(const char* text)
-{
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(text);
-    return static_cast<std::uint64_t>(b[0]) | static_cast<std::uint64_t>(b[1]) << 8 |
-           static_cast<std::uint64_t>(b[2]) << 16 | static_cast<std::uint64_t>(b[3]) << 24 |
-           static_cast<std::uint64_t>(b[4]) << 32 | static_cast<std::uint64_t>(b[5]) << 40 |
-           static_cast<std::uint64_t>(b[6]) << 48 | static_cast<std::uint64_t>(b[7]) << 56;
-}
-
-// read_short_cell -- a number cell in its commonest form, an optional '-'
-// and one to seven digits ended by ';', at least eight bytes before the end
-// of the line: its value and the length of its text, which leading zeros
-// make longer than the value's; returns where its ';' is, or nullptr for
-// any other cell
-const char* read_short_cell(const char* p, const char* end, int& value, int& length)
-{
-    // This stands for to_int and for the length_of of the width check,
-    // whose loops over the digits end where the processor cannot foresee
-    // in a table of numbers of mixed lengths: the cell is read from one
-    // eight-byte word with no branch on its length. It takes 3.3 % off
-    // config_table's benchmark time and 3.1 % off fixed_table's.
-    if (end - p < 8)
-        return nullptr;
-    const std::uint64_t ones = 0x0101010101010101;
-    const std::uint64_t high_bits = ones * 0x80;
-    std::uint64_t word = load_word(p);
-    // The high bit of the first ';' byte is set; bytes after it do not count.
-    std::uint64_t semicolons = word ^ (ones * ';');
-    std::uint64_t ends = (semicolons - ones) & ~semicolons & high_bits;
-    if (ends == 0)
-        return nullptr;
-    int size = __builtin_ctzll(ends) / 8;
-    int sign = (word & 0xFF) == '-' ? 1 : 0;
-    int count = size - sign;
-    // The high bit of every byte that is no digit: a digit's high half is 3
-    // and its low half at most 9.
-    std::uint64_t odd = ((word & (ones * 0xF0)) ^ (ones * 0x30)) | (((word & (ones * 0x0F)) + ones * 6) & (ones * 0xF0));
-    odd = (((odd & (ones * 0x7F)) + ones * 0x7F) | odd) & high_bits;
-    std::uint64_t digit_bytes = ((std::uint64_t{1} << (8 * size)) - 1) & ~((std::uint64_t{1} << (8 * sign)) - 1);
-    if (count == 0 || (odd & digit_bytes) != 0)
-        return nullptr;
-    // The digits' values moved to the top bytes, the first digit highest,
-    // then joined in pairs, fours and eights.
-    std::uint64_t x = ((word ^ (ones * '0')) >> (8 * sign)) << (8 * (8 - count));
-    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FF;
-    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFF;
-    x = (x * 10000 + (x >> 32)) & 0x00000000FFFFFFFF;
-    value = sign != 0 ? -static_cast<int>(x) : static_cast<int>(x);
-    length = size;
-    return p + size;
-}
-
 // sum_letters -- the two characters of SUM(X:Y), as the scan format
 // "SUM(%c:%c)" takes them from the cell read as a C string; false unless it
 // would store both
@@ -265,19 +212,10 @@ int get_numbers(setting& s, std::string line)
         } else {
             try {
                 int value = 0;
-                int length = 0;
-                end = read_short_cell(start, line_end, value, length);
-                if (end != nullptr) {
-                    // A text no longer than the width holds a value that
-                    // passes the check untouched.
-                    if (length > s.width)
-                        check_num_of_lettersb4(s, value);
-                } else {
-                    end = to_int(start, line_end, value);
-                    if (end == nullptr)
-                        get_error_101(s);
-                    check_num_of_lettersb4(s, value);
-                }
+                end = to_int(start, line_end, value);
+                if (end == nullptr)
+                    get_error_101(s);
+                check_num_of_lettersb4(s, value);
                 if (value > s.max || value < s.min)
                     get_error_100(s);
                 row.push_back(value);
@@ -300,62 +238,14 @@ int get_numbers(setting& s, std::string line)
     return 0;
 }
 
-// read_block -- the bytes that standard input holds now, at most size of
-// them, waiting only while it holds none; 0 at its end, and also when it
-// cannot be read, which ends it the same way
-std::streamsize read_block(std::streambuf* input, char* block, std::streamsize size)
-{
-    // sgetc waits for one read of the input, and a read returns what has
-    // arrived: a part of a file, a line typed at a terminal, what a pipe
-    // holds. Only that much is taken, so that every line is handled as soon
-    // as it is complete, instead of waiting for a whole block to fill.
-    try {
-        if (input->sgetc() == std::char_traits<char>::eof())
-            return 0;
-        return input->sgetn(block, std::min(input->in_avail(), size));
-    } catch (const std::exception&) {
-        // The stream buffer throws when a read fails: a directory, a closed
-        // descriptor, a terminal that has hung up.
-        return 0;
-    }
-}
-
 // get_line -- read every further non-empty line as a row
 void get_line(setting& s)
 {
-    // The configuration may have met the end of the input; a terminal would
-    // wait for more if it were read again.
-    if (!std::cin.good())
-        return;
-    // The lines are cut out of the blocks the input arrives in, in place of
-    // std::getline line by line: 3 % of config_table's benchmark time, 2 %
-    // of fixed_table's.
-    std::streambuf* input = std::cin.rdbuf();
-    std::vector<char> block(1 << 16);
-    std::string begun;
-    std::streamsize got = 0;
-    while ((got = read_block(input, block.data(), static_cast<std::streamsize>(block.size()))) > 0) {
-        const char* p = block.data();
-        const char* end = p + got;
-        for (;;) {
-            const char* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-            if (newline == nullptr) {
-                begun.append(p, end);
-                break;
-            }
-            if (begun.empty()) {
-                if (newline > p)
-                    get_numbers(s, std::string(p, newline));
-            } else {
-                begun.append(p, newline);
-                get_numbers(s, std::move(begun));
-                begun.clear();
-            }
-            p = newline + 1;
-        }
+    std::string line;
+    while (read_line(line)) {
+        if (!line.empty())
+            get_numbers(s, line);
     }
-    if (!begun.empty())
-        get_numbers(s, std::move(begun));
 }
 
 void print_config(const setting& s)
@@ -389,12 +279,12 @@ struct line_buffer {
 // its newline included, or a part of a line too long for the buffer
 void write_text(const char* text, size_t size)
 {
-    // This stands for std::cout.write and std::endl, whose layers cost 19 %
-    // of the benchmark's time, about 60 ns a line; the line still reaches
-    // the output at the moment std::endl would flush it. Every other write
-    // to std::cout ends with std::endl, so nothing waits in its buffer to
-    // come before the line, and a failure is kept in std::cout's state,
-    // where finish looks for it.
+    // This stands for std::cout.write and std::endl: it takes 18 % off
+    // config_table's benchmark time and 19 % off fixed_table's, about 55 ns
+    // a line. The line still reaches the output at the moment std::endl
+    // would flush it. Every other write to std::cout ends with std::endl,
+    // so nothing waits in its buffer to come before the line, and a failure
+    // is kept in std::cout's state, where finish looks for it.
     while (size > 0 && std::cout) {
         ssize_t written = write(STDOUT_FILENO, text, size);
         if (written < 0 && errno == EINTR)
@@ -573,8 +463,8 @@ bool put_small_number(char* field, std::int64_t number, int width, bool left, co
     // This stands for put_in_field on the numbers most tables hold: the
     // text is one copy of four bytes, where std::to_chars branches on the
     // sign and the length of every number, which the processor cannot
-    // foresee in a table of numbers of mixed lengths. It takes 5.3 % off
-    // config_table's benchmark time and 5.2 % off fixed_table's.
+    // foresee in a table of numbers of mixed lengths. It takes 5.4 % off
+    // config_table's benchmark time and 6.4 % off fixed_table's.
     if (width < 3 || number < -99 || number > 999)
         return false;
     std::memcpy(field + (left ? 0 : width - 3), &texts[4 * static_cast<size_t>(number + 99)], 4);
@@ -592,8 +482,8 @@ size_t put_fitting_cells(line_buffer& line, const line_buffer& blank, const std:
     // This stands for one put_cell per cell, for the bulk of every table:
     // one copy of the blank cells and each number written straight into its
     // field, with no fills and copies of small varying sizes, which cost
-    // more than the numbers. It takes 14 % off config_table's benchmark time
-    // and 8 % off fixed_table's.
+    // more than the numbers. With put_small_number, it takes 20 % off
+    // config_table's benchmark time and 18 % off fixed_table's.
     char* start = room(line, blank.used);
     std::memcpy(start, blank.text.data(), blank.used);
     size_t cell = static_cast<size_t>(width) + 3;

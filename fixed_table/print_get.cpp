@@ -53,6 +53,17 @@ struct setting {
     exit(101);
 }
 
+// read_line -- the next line of standard input; false at its end. A last
+// line cut short by a failed read is a line as well; nothing is read once
+// the end has been met.
+bool read_line(std::string& line)
+{
+    if (!std::cin.good())
+        return false;
+    std::getline(std::cin, line);
+    return !std::cin.fail() || !line.empty();
+}
+
 // length_of -- the characters of a value's decimal text, '-' included
 int length_of(int value)
 {
@@ -123,8 +134,9 @@ const char* read_short_cell(const char* p, const char* end, int& value, int& len
     // This stands for to_int and for the length_of of the width check,
     // whose loops over the digits end where the processor cannot foresee
     // in a table of numbers of mixed lengths: the cell is read from one
-    // eight-byte word with no branch on its length. It takes 3.3 % off
-    // config_table's benchmark time and 3.1 % off fixed_table's.
+    // eight-byte word with no branch on its length. It takes 5.3 % off
+    // the benchmark time. config_table, whose cells are read the same way,
+    // gained 2 % from it, under the noise, and reads them with to_int.
     if (end - p < 8)
         return nullptr;
     const std::uint64_t ones = 0x0101010101010101;
@@ -244,59 +256,15 @@ int get_numbers(setting& s, std::string line)
     return 0;
 }
 
-// read_block -- the bytes that standard input holds now, at most size of
-// them, waiting only while it holds none; 0 at its end, and also when it
-// cannot be read, which ends it the same way
-std::streamsize read_block(std::streambuf* input, char* block, std::streamsize size)
-{
-    // sgetc waits for one read of the input, and a read returns what has
-    // arrived: a part of a file, a line typed at a terminal, what a pipe
-    // holds. Only that much is taken, so that every line is handled as soon
-    // as it is complete, instead of waiting for a whole block to fill.
-    try {
-        if (input->sgetc() == std::char_traits<char>::eof())
-            return 0;
-        return input->sgetn(block, std::min(input->in_avail(), size));
-    } catch (const std::exception&) {
-        // The stream buffer throws when a read fails: a directory, a closed
-        // descriptor, a terminal that has hung up.
-        return 0;
-    }
-}
-
 // get_line -- prompt, then read every non-empty line as a row
 void get_line(setting& s)
 {
     std::cout << "zadejte cislo" << std::endl;
-    // The lines are cut out of the blocks the input arrives in, in place of
-    // std::getline line by line: 3 % of config_table's benchmark time, 2 %
-    // of fixed_table's.
-    std::streambuf* input = std::cin.rdbuf();
-    std::vector<char> block(1 << 16);
-    std::string begun;
-    std::streamsize got = 0;
-    while ((got = read_block(input, block.data(), static_cast<std::streamsize>(block.size()))) > 0) {
-        const char* p = block.data();
-        const char* end = p + got;
-        for (;;) {
-            const char* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-            if (newline == nullptr) {
-                begun.append(p, end);
-                break;
-            }
-            if (begun.empty()) {
-                if (newline > p)
-                    get_numbers(s, std::string(p, newline));
-            } else {
-                begun.append(p, newline);
-                get_numbers(s, std::move(begun));
-                begun.clear();
-            }
-            p = newline + 1;
-        }
+    std::string line;
+    while (read_line(line)) {
+        if (!line.empty())
+            get_numbers(s, line);
     }
-    if (!begun.empty())
-        get_numbers(s, std::move(begun));
 }
 
 // column_width -- the display width of every column, widening included
@@ -317,12 +285,12 @@ struct line_buffer {
 // its newline included, or a part of a line too long for the buffer
 void write_text(const char* text, size_t size)
 {
-    // This stands for std::cout.write and std::endl, whose layers cost 19 %
-    // of the benchmark's time, about 60 ns a line; the line still reaches
-    // the output at the moment std::endl would flush it. Every other write
-    // to std::cout ends with std::endl, so nothing waits in its buffer to
-    // come before the line, and a failure is kept in std::cout's state,
-    // where finish looks for it.
+    // This stands for std::cout.write and std::endl: it takes 18 % off
+    // config_table's benchmark time and 19 % off fixed_table's, about 55 ns
+    // a line. The line still reaches the output at the moment std::endl
+    // would flush it. Every other write to std::cout ends with std::endl,
+    // so nothing waits in its buffer to come before the line, and a failure
+    // is kept in std::cout's state, where finish looks for it.
     while (size > 0 && std::cout) {
         ssize_t written = write(STDOUT_FILENO, text, size);
         if (written < 0 && errno == EINTR)
@@ -496,8 +464,8 @@ bool put_small_number(char* field, std::int64_t number, int width, bool left, co
     // This stands for put_in_field on the numbers most tables hold: the
     // text is one copy of four bytes, where std::to_chars branches on the
     // sign and the length of every number, which the processor cannot
-    // foresee in a table of numbers of mixed lengths. It takes 5.3 % off
-    // config_table's benchmark time and 5.2 % off fixed_table's.
+    // foresee in a table of numbers of mixed lengths. It takes 5.4 % off
+    // config_table's benchmark time and 6.4 % off fixed_table's.
     if (width < 3 || number < -99 || number > 999)
         return false;
     std::memcpy(field + (left ? 0 : width - 3), &texts[4 * static_cast<size_t>(number + 99)], 4);
@@ -515,8 +483,8 @@ size_t put_fitting_cells(line_buffer& line, const line_buffer& blank, const std:
     // This stands for one put_cell per cell, for the bulk of every table:
     // one copy of the blank cells and each number written straight into its
     // field, with no fills and copies of small varying sizes, which cost
-    // more than the numbers. It takes 14 % off config_table's benchmark time
-    // and 8 % off fixed_table's.
+    // more than the numbers. With put_small_number, it takes 20 % off
+    // config_table's benchmark time and 18 % off fixed_table's.
     char* start = room(line, blank.used);
     std::memcpy(start, blank.text.data(), blank.used);
     size_t cell = static_cast<size_t>(width) + 3;
