@@ -70,8 +70,8 @@ char* put_number(char* text, int value)
 // write_text -- a line of output, its newline included, with one write(2)
 void write_text(const char* text, size_t size)
 {
-    // This stands for std::cout.write and std::endl, whose layers cost 23 %
-    // of the benchmark's time, about 65 ns a line; the line still reaches
+    // This stands for std::cout.write and std::endl, and takes 20 % off
+    // the benchmark's time, about 60 ns a line; the line still reaches
     // the output at the moment std::endl would flush it. Every other
     // write to std::cout ends with std::endl or is flushed by the read that
     // follows it, so nothing waits in its buffer to come before the line,
