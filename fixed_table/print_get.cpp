@@ -124,12 +124,11 @@ std::uint64_t load_word(const char* text)
            static_cast<std::uint64_t>(b[6]) << 48 | static_cast<std::uint64_t>(b[7]) << 56;
 }
 
-// read_short_cell -- a number cell in its commonest form, an optional '-'
-// and one to seven digits ended by ';', at least eight bytes before the end
-// of the line: its value and the length of its text, which leading zeros
-// make longer than the value's; returns where its ';' is, or nullptr for
-// any other cell
-const char* read_short_cell(const char* p, const char* end, int& value, int& length)
+// read_short_cell -- the value of a number cell in its commonest form, an
+// optional '-' and one to seven digits ended by ';', at least eight bytes
+// before the end of the line; returns where its ';' is, or nullptr for any
+// other cell
+const char* read_short_cell(const char* p, const char* end, int& value)
 {
     // This stands for to_int and for the length_of of the width check,
     // whose loops over the digits end where the processor cannot foresee
@@ -164,7 +163,6 @@ const char* read_short_cell(const char* p, const char* end, int& value, int& len
     x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFF;
     x = (x * 10000 + (x >> 32)) & 0x00000000FFFFFFFF;
     value = sign != 0 ? -static_cast<int>(x) : static_cast<int>(x);
-    length = size;
     return p + size;
 }
 
@@ -221,12 +219,12 @@ int get_numbers(setting& s, std::string line)
         } else {
             try {
                 int value = 0;
-                int length = 0;
-                end = read_short_cell(start, line_end, value, length);
+                end = read_short_cell(start, line_end, value);
                 if (end != nullptr) {
                     // A text no longer than the width holds a value that
-                    // passes the check untouched.
-                    if (length > s.width)
+                    // passes the check untouched; leading zeros only make
+                    // the text longer than the value.
+                    if (end - start > s.width)
                         check_num_of_lettersb4(s, value);
                 } else {
                     end = to_int(start, line_end, value);

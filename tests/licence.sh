@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every tracked file that can hold a comment names its licence in a line
 # "SPDX-License-Identifier: MIT" among its first five, and licensecheck
 # finds the Expat (MIT) licence in it; LICENSE and debian/copyright hold the
