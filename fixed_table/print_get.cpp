@@ -2,6 +2,7 @@
 // fixed_table: reads rows of integer cells under built-in settings, widens
 // the columns for long values, and prints the rows as a bordered text table.
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,9 +11,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <iostream>
 #include <limits>
+#include <new>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,9 +55,45 @@ struct setting {
     exit(101);
 }
 
+// wait_for_input -- wait until standard input has something to read or has
+// ended; false when it cannot be waited on
+bool wait_for_input()
+{
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    int ready = 0;
+    while ((ready = poll(&in, 1, -1)) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
+}
+
+// input -- standard input read with read(2) into a buffer of its own. A
+// descriptor left non-blocking is waited on and an interrupted read is made
+// again: neither is the end of the input, as they are to the standard
+// library's own buffers.
+class input : public std::streambuf {
+public:
+    input() { setg(buffer, buffer, buffer); }
+
+private:
+    int_type underflow() override
+    {
+        ssize_t got = 0;
+        while ((got = read(STDIN_FILENO, buffer, sizeof buffer)) < 0 &&
+               (errno == EINTR || (errno == EAGAIN && wait_for_input()))) {
+        }
+        if (got <= 0)
+            return traits_type::eof();
+        setg(buffer, buffer, buffer + got);
+        return traits_type::to_int_type(buffer[0]);
+    }
+
+    char buffer[1 << 16];
+};
+
 // read_line -- the next line of standard input; false at its end. A last
-// line cut short by a failed read is a line as well; nothing is read once
-// the end has been met.
+// line cut short by the end of the input or a failed read is a line as
+// well; nothing is read once the end has been met. A line cut short by a
+// failed allocation is none: std::bad_alloc goes on to main.
 bool read_line(std::string& line)
 {
     if (!std::cin.good())
@@ -217,27 +255,23 @@ int get_numbers(setting& s, std::string line)
                 get_error_101(s);
             row.push_back(static_cast<int>(total));
         } else {
-            try {
-                int value = 0;
-                end = read_short_cell(start, line_end, value);
-                if (end != nullptr) {
-                    // A text no longer than the width holds a value that
-                    // passes the check untouched; leading zeros only make
-                    // the text longer than the value.
-                    if (end - start > s.width)
-                        check_num_of_lettersb4(s, value);
-                } else {
-                    end = to_int(start, line_end, value);
-                    if (end == nullptr)
-                        get_error_101(s);
+            int value = 0;
+            end = read_short_cell(start, line_end, value);
+            if (end != nullptr) {
+                // A text no longer than the width holds a value that
+                // passes the check untouched; leading zeros only make
+                // the text longer than the value.
+                if (end - start > s.width)
                     check_num_of_lettersb4(s, value);
-                }
-                if (value > s.max || value < s.min)
-                    get_error_100(s);
-                row.push_back(value);
-            } catch (const std::exception&) {
-                get_error_101(s);
+            } else {
+                end = to_int(start, line_end, value);
+                if (end == nullptr)
+                    get_error_101(s);
+                check_num_of_lettersb4(s, value);
             }
+            if (value > s.max || value < s.min)
+                get_error_100(s);
+            row.push_back(value);
             // Whatever follows the number in its cell is ignored.
             while (end < line_end && *end != ';')
                 ++end;
@@ -324,9 +358,11 @@ void put_text(line_buffer& line, std::string_view text)
     std::memcpy(room(line, text.size()), text.data(), text.size());
 }
 
+// put_run -- count times the character c; nothing once the output has
+// failed, as a run may be gigabytes long
 void put_run(line_buffer& line, char c, int count)
 {
-    while (count > 0) {
+    while (count > 0 && std::cout) {
         size_t part = std::min(static_cast<size_t>(count), line.text.size());
         std::memset(room(line, part), c, part);
         count -= static_cast<int>(part);
@@ -518,7 +554,7 @@ void print_all_vectors(setting& s)
             put_cell(blank, " ", cw, left);
         small = small_texts(left);
     }
-    for (size_t i = 0; i < s.rows.size(); ++i) {
+    for (size_t i = 0; i < s.rows.size() && std::cout; ++i) {
         const std::vector<int>& row = s.rows[i];
         put_text(line, "|");
         if (s.header != 0)
@@ -546,17 +582,32 @@ int finish(int code)
     return 1;
 }
 
+// out_of_memory -- the exit code of a run that could not allocate what it
+// needed
+int out_of_memory()
+{
+    std::cerr << "Out of memory" << std::endl;
+    return 1;
+}
+
 }  // namespace
 
 int main()
 {
     // Nothing here mixes the C and C++ streams, and unsynchronised streams
-    // read and write in large blocks.
+    // write in large blocks.
     std::ios::sync_with_stdio(false);
-    setting s;
-    get_line(s);
-    print_roof(s);
-    print_ABC(s);
-    print_all_vectors(s);
-    return finish(0);
+    input in;
+    std::cin.rdbuf(&in);
+    std::cin.exceptions(std::ios::badbit);
+    try {
+        setting s;
+        get_line(s);
+        print_roof(s);
+        print_ABC(s);
+        print_all_vectors(s);
+        return finish(0);
+    } catch (const std::bad_alloc&) {
+        return out_of_memory();
+    }
 }
