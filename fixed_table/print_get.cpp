@@ -594,9 +594,6 @@ int out_of_memory()
 
 int main()
 {
-    // Nothing here mixes the C and C++ streams, and unsynchronised streams
-    // write in large blocks.
-    std::ios::sync_with_stdio(false);
     input in;
     std::cin.rdbuf(&in);
     std::cin.exceptions(std::ios::badbit);
