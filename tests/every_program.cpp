@@ -23,6 +23,24 @@ std::vector<Case> cases()
         all.push_back({program + "_output_unwritable", input, "", unwritable, 1, Output::full, Stdin::pipe, program});
         all.push_back({program + "_output_closed", input, "", unwritable, 1, Output::closed, Stdin::pipe, program});
     }
+    // When standard error cannot be written, only the message is lost:
+    // standard output and the exit code are those of a run that can write it.
+    const std::vector<Case> complaints = {
+        {"config_table_refusal", "=\n1000\n", "", "Cell is too short\n", 103},
+        {"fixed_table_refusal", "1;x\n", "zadejte cislo\n", invalid_input, 101, Output::pipe, Stdin::pipe,
+         "fixed_table"},
+        {"sum_line_refusal", "1;x\n", "zadejte cisla: Invalid input\n", "", 2, Output::pipe, Stdin::pipe, "sum_line"},
+        {"console_demo_failed_read", "x 8 9\n", "Hello kdx!\nHodnota pi =              3.14159\nnactene hodnoty: 0, 0\n",
+         "nebyla nactena promenna\n", 0, Output::pipe, Stdin::pipe, "console_demo"},
+        {"config_table_output_unwritable", "=\n1\n", "", unwritable, 1, Output::full},
+    };
+    for (const Case& c : complaints) {
+        for (Output error : {Output::full, Output::closed}) {
+            Case lost = with_error(c, error);
+            lost.name += error == Output::full ? "_error_unwritable" : "_error_closed";
+            all.push_back(lost);
+        }
+    }
     return all;
 }
 

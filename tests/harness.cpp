@@ -164,10 +164,15 @@ bool exchange(Feed feed, Pipe& in, Pipe& out, Pipe& err, const std::string& inpu
     };
     if (feed.fd >= 0) fcntl(feed.fd, F_SETFL, O_NONBLOCK);
     char buffer[65536];
-    while (out.fd[0] >= 0 || err.fd[0] >= 0) {
+    // Until the program has closed its outputs; where neither is a pipe,
+    // until the input has been written and its pipe closed.
+    while (out.fd[0] >= 0 || err.fd[0] >= 0 ||
+           (feed.fd >= 0 && (written < input.size() || (feed.terminal == nullptr && !feed.keep_open)))) {
         if (feed.fd >= 0 && written == input.size() && std::chrono::steady_clock::now() >= input_from &&
-            (feed.terminal == nullptr || feed.terminal->all_read()))
+            (feed.terminal == nullptr || feed.terminal->all_read())) {
             stop_feeding();
+            continue;
+        }
         std::vector<pollfd> fds;
         bool late = std::chrono::steady_clock::now() < input_from;
         if (feed.fd >= 0 && written < input.size() && !late) fds.push_back({feed.fd, POLLOUT, 0});
@@ -449,6 +454,11 @@ Result run_program(const std::string& program, const std::string& input, Output 
                    const Conditions& conditions)
 {
     return run({program}, input, output, from, conditions);
+}
+
+std::string hang_up_unseen()
+{
+    return syscall_unseen();
 }
 
 std::string program_of(const Case& c)

@@ -92,8 +92,12 @@ inline Case with_address_space(Case c, long bytes)
     return c;
 }
 
-// Messages of a run that ran short of memory.
+// A run that ran short of memory: its message, a limit of address space
+// that the programs' own needs fit in a few times over, and a text of
+// digits too long to be held under it.
 const std::string out_of_memory = "Out of memory\n";
+constexpr long small_address_space = 24L << 20;
+inline std::string too_many_digits() { return std::string(32 << 20, '0'); }
 
 // Names the case in test reports instead of dumping its bytes.
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -117,6 +121,10 @@ struct Conditions {
 // Runs program with input on standard input.
 Result run_program(const std::string& program, const std::string& input, Output output = Output::pipe,
                    Stdin from = Stdin::pipe, const Conditions& conditions = {});
+
+// Why a hang-up cannot be timed here, or "" when it can: the harness hangs
+// up once it sees the program blocked reading the terminal.
+std::string hang_up_unseen();
 
 // The program that a case runs: the table's own, or another beside it.
 std::string program_of(const Case& c);

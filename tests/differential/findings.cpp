@@ -22,9 +22,14 @@ using namespace std::string_literals;
 // where every read fails, and with standard output where it cannot be
 // written or, for an input long enough that its output may pass them,
 // where it fails past its first bytes.
-Plan plan_for(std::uint64_t index, Random& r, bool made, size_t size)
+Plan plan_for(std::uint64_t index, Random& r, bool made, const std::string& input)
 {
     Plan plan;
+    size_t size = input.size();
+    if (draws_gigabytes(input)) {
+        plan.output = r.pick<Output>({Output::full, Output::closed, Output::limited});
+        return plan;
+    }
     plan.feed = index % 2 == 0 ? Feed::file : Feed::pipe;
     if (index % 1000 == 999 && size <= slow_pipe_most)
         plan.feed = Feed::slow_pipe;

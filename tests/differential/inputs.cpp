@@ -3,8 +3,8 @@
 // way or another (accepted whole, or refused at every kind of cell); a few
 // shapes are aimed at one seam each of the fast programs: the 64 KiB line
 // buffer their table lines are built in, the width at which a number stops
-// fitting its field, the bytes after "SUM(", the 8191 bytes of a read of
-// the stream buffer, and the eight bytes in which fixed_table reads a short
+// fitting its field, the bytes after "SUM(", the 64 KiB of a read of
+// standard input, and the eight bytes in which fixed_table reads a short
 // number cell at once.
 
 #include "inputs.h"
@@ -237,11 +237,11 @@ std::string long_row(Random& r, const Style& style, size_t bytes)
 
 // at_read_end -- head, then rows padded so that a line ends exactly at the
 // end of a read of a file, or one or two bytes before or after it. The
-// stream buffer reads 8191 bytes at a time from the start of the input; the
+// programs read standard input 64 KiB at a time from its start; the
 // configuration of config_table is read from the same buffer as its rows.
 std::string at_read_end(Random& r, const Style& style, const std::string& head)
 {
-    size_t boundary = 8191 * r.pick<size_t>({1, 1, 2, 3, 8});
+    size_t boundary = (size_t{1} << 16) * r.pick<size_t>({1, 1, 2, 3});
     size_t target = boundary + static_cast<size_t>(r.between(-2, 2));
     std::string text = head;
     Style narrow = style;
@@ -485,8 +485,17 @@ std::string config_table_input(Random& r)
         std::string text = "config.width=" + width + "\n";
         if (r.one_in(2))
             text += "config.stretch=1\n";
-        text += r.one_in(2) ? "config.header=0\n=\n" : "=\nx\n";
-        return text;
+        switch (r.below(3)) {
+        case 0: return text + "config.header=0\n=\n";
+        case 1: return text + "=\nx\n";
+        default:
+            // Rows of lines of gigabytes, given only to an output that
+            // fails (draws_gigabytes): once it has, nothing more is built.
+            text += "=\n";
+            for (int rows = r.between(1, 400); rows > 0; --rows)
+                text += "1;2;3\n";
+            return text;
+        }
     }
     int columns = r.pick<int>({1, 2, 3, 4, 5, 8});
     int width = config_width(r);
@@ -730,6 +739,11 @@ std::uint64_t mix(std::uint64_t x)
     x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
     x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
     return x ^ (x >> 31);
+}
+
+bool draws_gigabytes(const std::string& input)
+{
+    return input.compare(0, 21, "config.width=21474836") == 0 && input.find("\n=\n1;2;3\n") != std::string::npos;
 }
 
 }  // namespace differential

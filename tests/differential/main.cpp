@@ -210,7 +210,7 @@ void work(const Options& o, const std::string& preload, Totals& totals)
             Random r(mix(o.seed * 0x100000001b3ULL + index));
             std::string text = input(o, index, r);
             pair.pieces.seed(mix(index));
-            Plan plan = plan_for(index, r, o.files.empty(), text.size());
+            Plan plan = plan_for(index, r, o.files.empty(), text);
             Verdict verdict = check(program_name(o.fast), o.seed, index, pair, text, plan, totals.findings() < shrunk_at_most);
             if (verdict == Verdict::differ)
                 ++totals.differences;
