@@ -73,9 +73,8 @@ char* put_number(char* text, int value)
 // write_text -- a line of output, its newline included, with one write(2)
 void write_text(const char* text, size_t size)
 {
-    // This stands for std::cout.write and std::endl, and takes 20 % off
-    // the benchmark's time, about 60 ns a line; the line still reaches
-    // the output at the moment std::endl would flush it. Every other
+    // This stands for std::cout.write and std::endl; the line still
+    // reaches the output at the moment std::endl would flush it. Every other
     // write to std::cout ends with std::endl or is flushed by the read that
     // follows it, so nothing waits in its buffer to come before the line,
     // and a failure is kept in std::cout's state, where finish looks for it.
@@ -118,7 +117,7 @@ void sum_range(const std::vector<int>& row, char first, char last)
 std::vector<int> parse_line(const std::string& line, const setting& s)
 {
     // Room for a value per cell at once, rather than growing the row as the
-    // values come: 6 % of the benchmark's time.
+    // values come.
     std::vector<int> row;
     row.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), ';')) + 1);
     std::string_view rest = line;
@@ -160,7 +159,7 @@ void print_vector(const std::vector<int>& row)
     // value written over the blanks, its blank after it already in place,
     // as the sum lines are written into a copy of their frame: one
     // allocation or none for a line, where appending the pieces to a string
-    // grew it twice. Both together take 11 % off the benchmark's time.
+    // grew it twice.
     const std::string_view heading = "受け取った数値: ";
     std::string text(heading.size() + 12 * row.size() + 1, ' ');
     char* end = text.data() + heading.copy(text.data(), heading.size());

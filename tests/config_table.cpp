@@ -334,6 +334,10 @@ std::vector<Case> cases()
          "", 0},
 
         // Worked examples of the table.
+        // The README's example with 1000 in a row, past its config.max.
+        {"readme_example_with_1000",
+         "config.width=4\nconfig.max=500\n=\n1;2;SUM(A:B)\n10;-5\n1000\n120;SUM(A:A);7;SUM(A:C)\n", "",
+         out_of_range, 100},
         {"sum_and_short_row",
          "config.width=3\n=\n1;2;SUM(A:B)\n10;-5\n",
          echo +

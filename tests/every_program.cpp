@@ -1,25 +1,32 @@
 // SPDX-License-Identifier: MIT
 #include "harness.h"
 
-#include <utility>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <vector>
 
 namespace {
 
+// The example input of a program, examples/<program>.txt, or none when it
+// has no such file: an input it answers on standard output.
+std::string example_input(const std::string& program)
+{
+    std::ifstream file(std::string(EXAMPLES_DIR) + "/" + program + ".txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 // What every program does alike: when its standard output cannot be
 // written, on /dev/full or closed, it says so on standard error and ends
-// with 1. Each program gets an input that it would answer on standard
-// output.
+// with 1. Each program of program_dirs (PROGRAMS, from the build) is given
+// its example input.
 std::vector<Case> cases()
 {
-    const std::vector<std::pair<std::string, std::string>> inputs = {
-        {"config_table", "=\n1\n"}, {"fixed_table", "1\n"},       {"config_line", ""},
-        {"sum_line", "1\n"},        {"range_lines", "1\n"},       {"swap_demo", ""},
-        {"list_demo", ""},          {"class_demo", "5\n"},        {"console_demo", "7 8 9\n"},
-        {"word_range", "abcdefgh\n"}, {"letter_pair", "a c\n"},
-    };
+    std::istringstream programs(PROGRAMS);
     std::vector<Case> all;
-    for (const auto& [program, input] : inputs) {
+    std::string program;
+    while (programs >> program) {
+        std::string input = example_input(program);
         all.push_back({program + "_output_unwritable", input, "", unwritable, 1, Output::full, Stdin::pipe, program});
         all.push_back({program + "_output_closed", input, "", unwritable, 1, Output::closed, Stdin::pipe, program});
     }

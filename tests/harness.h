@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "limited_output.h"
+
 // Where the program's standard output goes: a pipe that the case reads, a
 // regular file that it reads afterwards, /dev/full, where every write fails,
 // nowhere: closed, or a regular file that takes only its first
 // output_limit bytes and fails every write past them.
 enum class Output { pipe, file, full, closed, limited };
-constexpr long output_limit = 1024;
+constexpr long output_limit = limited_output_bytes;
 
 // Where the program's standard input comes from:
 // - pipe: the input is written into a pipe that is then closed; such a case

@@ -5,6 +5,8 @@
 
 #include "findings.h"
 
+#include "../limited_output.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -213,7 +215,9 @@ std::string how_given(Feed feed, Output output)
 {
     return "standard input "s + feed_name(feed) + (output == Output::full ? ", standard output /dev/full" : "") +
            (output == Output::closed ? ", standard output closed" : "") +
-           (output == Output::limited ? ", standard output failing past its first 1024 bytes" : "");
+           (output == Output::limited
+                ? ", standard output failing past its first " + std::to_string(limited_output_bytes) + " bytes"
+                : "");
 }
 
 std::string faults(const Outcome& fast, const Outcome& plain)
