@@ -276,8 +276,16 @@ namespace {
 std::vector<char*> environment(bool closing, const std::vector<std::string>& added)
 {
     std::vector<char*> env;
+    auto replaced = [&](const char* e) {
+        for (const std::string& a : added) {
+            size_t name = a.find('=') + 1;
+            if (std::strncmp(e, a.c_str(), name) == 0)
+                return true;
+        }
+        return false;
+    };
     for (char** e = environ; *e != nullptr; ++e) {
-        if (!closing || std::strncmp(*e, "LD_PRELOAD=", 11) != 0)
+        if ((!closing || std::strncmp(*e, "LD_PRELOAD=", 11) != 0) && !replaced(*e))
             env.push_back(*e);
     }
     for (const std::string& e : added)
@@ -424,6 +432,7 @@ Result run(std::vector<std::string> args, const std::string& input, Output outpu
     in.close_end(0);
     if (feed.fd != in.fd[1]) in.close_end(1);
     out.close_end(1);
+    if (output == Output::reader_gone) out.close_end(0);
     err.close_end(1);
     directory.reset();
 

@@ -14,9 +14,10 @@
 
 // Where the program's standard output goes: a pipe that the case reads, a
 // regular file that it reads afterwards, /dev/full, where every write fails,
-// nowhere: closed, or a regular file that takes only its first
-// output_limit bytes and fails every write past them.
-enum class Output { pipe, file, full, closed, limited };
+// nowhere: closed, a regular file that takes only its first output_limit
+// bytes and fails every write past them, or a pipe whose reader is gone
+// before the program starts, so that a write to it raises SIGPIPE.
+enum class Output { pipe, file, full, closed, limited, reader_gone };
 constexpr long output_limit = limited_output_bytes;
 
 // Where the program's standard input comes from:
@@ -116,7 +117,7 @@ struct Result {
 // How a program is run besides its input and output.
 struct Conditions {
     Output error = Output::pipe;
-    std::vector<std::string> environment;  // NAME=value, added to the harness's own
+    std::vector<std::string> environment;  // NAME=value, added to the harness's own or in place of it
     std::vector<std::string> wrapper;      // a command that runs the program, put in front of it
 };
 

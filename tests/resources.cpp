@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -97,14 +98,14 @@ bool whole_lines(const std::string& out, const std::string& plain, const std::st
 }
 
 // The rows that each kind of fault is tried on.
-class Allocating : public Short {};
+class All : public Short {};
 class Reading : public Short {};
 class Typing : public Short {};
 class Writing : public Short {};
 
 // Every allocation of the run fails in turn, the first, then the second, and
 // so on, until a run makes fewer allocations than the one that would fail.
-TEST_P(Allocating, EveryAllocationFails)
+TEST_P(All, EveryAllocationFails)
 {
     std::string why = unpreloadable();
     if (!why.empty())
@@ -186,6 +187,9 @@ TEST_P(Reading, ReadsInterrupted)
         GTEST_SKIP() << "EINTR cannot be injected: " << why;
     Result expected = plain();
     Conditions interrupted;
+    // LeakSanitizer cannot work under ptrace.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    interrupted.environment = {"ASAN_OPTIONS=" + std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0"};
     interrupted.wrapper = {"/usr/bin/strace", "-f", "--quiet=all", "-o", "/dev/null", "-P", "/proc/self/fd/0",
                            "-e", "trace=read", "-e", "inject=read:error=EINTR:when=1+2"};
     Result r = run_program(program(), GetParam().input, Output::pipe, Stdin::file, interrupted);
@@ -204,6 +208,15 @@ TEST_P(Writing, WritesCutShort)
     short_writes.environment = {"LD_PRELOAD=" FAULTS_LIBRARY, "FAULT_WRITE=3"};
     Result r = run_program(program(), GetParam().input, Output::pipe, Stdin::pipe, short_writes);
     expect_same(expected, r);
+}
+
+// A standard output whose reader has gone ends the program by SIGPIPE, as it
+// ends the standard utilities: nothing is written, no message.
+TEST_P(All, OutputReaderGone)
+{
+    Result r = run_program(program(), GetParam().input, Output::reader_gone);
+    EXPECT_EQ(r.signal, SIGPIPE) << (r.failure.empty() ? "exit code " + std::to_string(r.code) : r.failure);
+    EXPECT_EQ(r.err, "");
 }
 
 // A hang-up of the program's controlling terminal ends it by SIGHUP, as it
@@ -249,7 +262,7 @@ bool writes_itself(const Row& row)
 // The harness's case tables have no rows here.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Program);
 
-INSTANTIATE_TEST_SUITE_P(resources, Allocating, testing::ValuesIn(rows()), row_name);
+INSTANTIATE_TEST_SUITE_P(resources, All, testing::ValuesIn(rows()), row_name);
 INSTANTIATE_TEST_SUITE_P(resources, Reading, testing::ValuesIn(rows_where(reads_input)), row_name);
 INSTANTIATE_TEST_SUITE_P(resources, Typing, testing::ValuesIn(rows_where(can_be_typed)), row_name);
 INSTANTIATE_TEST_SUITE_P(resources, Writing, testing::ValuesIn(rows_where(writes_itself)), row_name);
