@@ -375,6 +375,9 @@ Result run(std::vector<std::string> args, const std::string& input, Output outpu
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
     } else if (output == Output::closed) {
         posix_spawn_file_actions_addclose(&actions, 1);
+    } else if (output == Output::reader_gone) {
+        posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
+        out.close_end(0);
     } else {
         posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
     }
@@ -432,7 +435,6 @@ Result run(std::vector<std::string> args, const std::string& input, Output outpu
     in.close_end(0);
     if (feed.fd != in.fd[1]) in.close_end(1);
     out.close_end(1);
-    if (output == Output::reader_gone) out.close_end(0);
     err.close_end(1);
     directory.reset();
 
