@@ -159,7 +159,7 @@ Case two_thousand_columns()
     std::string line = "1";
     std::vector<std::string> cells = {"1"};
     for (int k = 1; k < 2000; ++k) {
-        line += ";" + std::to_string(k % 100);
+        line.append(";").append(std::to_string(k % 100));
         cells.push_back(std::to_string(k % 100));
     }
     return {"two_thousand_columns", line + "\n7\n", table(3, {cells, {"7"}}), "", 0};

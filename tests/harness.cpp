@@ -77,26 +77,52 @@ struct TempFile {
     }
 };
 
-// True while the process is blocked in read(2) on its standard input.
-bool blocked_reading(pid_t pid)
-{
-    std::ifstream calls("/proc/" + std::to_string(pid) + "/syscall");
-    std::string call, fd;
-    return calls >> call >> fd && call == std::to_string(SYS_read) && fd == "0x0";
-}
-
-// Why blocked_reading cannot work here, or "" when it can: a process that
-// reads its own /proc/self/syscall must be seen in read(2).
-std::string syscall_unseen()
+// What this process's /proc/self/syscall shows as its system call while it
+// is read, or "" when it cannot be read.
+std::string call_while_reading()
 {
     std::ifstream calls("/proc/self/syscall");
     std::string call;
-    if (!(calls >> call))
-        return "/proc/self/syscall cannot be read";
-    if (call != std::to_string(SYS_read))
-        return "/proc/self/syscall shows '" + call + "' while it is read, not read(2)'s number " +
-               std::to_string(SYS_read);
+    calls >> call;
+    return call;
+}
+
+// The number that /proc/PID/syscall shows for a process in read(2), or ""
+// with why saying why there is none. Natively it is SYS_read, and a process
+// that reads its own /proc/self/syscall must be seen in it. Under an
+// emulator the file shows the host's system call, of which <sys/syscall.h>
+// knows nothing here: the number is the one seen while the file is read,
+// which is the host's read(2), as the emulator reads a file and a terminal
+// alike with it.
+std::string read_number(std::string& why)
+{
+    std::string call = call_while_reading();
+    if (call.empty()) {
+        why = "/proc/self/syscall cannot be read";
+        return "";
+    }
+#ifdef TEST_EMULATOR
+    if (call.find_first_not_of("0123456789") == std::string::npos)
+        return call;
+    why = "/proc/self/syscall shows '" + call + "' while it is read under " TEST_EMULATOR
+          ", not the number of the host's read(2)";
     return "";
+#else
+    if (call == std::to_string(SYS_read))
+        return call;
+    why = "/proc/self/syscall shows '" + call + "' while it is read, not read(2)'s number " +
+          std::to_string(SYS_read);
+    return "";
+#endif
+}
+
+// True while the process is blocked in read(2), whose number is call, on
+// its standard input.
+bool blocked_reading(pid_t pid, const std::string& call)
+{
+    std::ifstream calls("/proc/" + std::to_string(pid) + "/syscall");
+    std::string seen, fd;
+    return calls >> seen >> fd && seen == call && fd == "0x0";
 }
 
 // A pseudo-terminal in canonical mode without echo: the program reads the
@@ -106,7 +132,8 @@ struct Terminal {
     Fd controller;
     Fd terminal;  // the harness's own copy, to see what is left unread
     pid_t reader = 0;
-    char end_of_file = 4;  // what Ctrl-D types
+    std::string read_call;  // read(2) in /proc/PID/syscall; "" when unknown
+    char end_of_file = 4;   // what Ctrl-D types
     std::chrono::steady_clock::time_point quiet_since{};
     bool open()
     {
@@ -119,6 +146,8 @@ struct Terminal {
         if (terminal.fd < 0 || tcgetattr(terminal.fd, &modes) != 0) return false;
         modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         end_of_file = static_cast<char>(modes.c_cc[VEOF]);
+        std::string why;
+        read_call = read_number(why);
         return tcsetattr(terminal.fd, TCSANOW, &modes) == 0;
     }
     // True once the program has read every line typed. What is typed
@@ -127,7 +156,8 @@ struct Terminal {
     bool all_read()
     {
         int left = 0;
-        if (ioctl(terminal.fd, FIONREAD, &left) != 0 || left != 0 || !blocked_reading(reader)) {
+        if (ioctl(terminal.fd, FIONREAD, &left) != 0 || left != 0 ||
+            !blocked_reading(reader, read_call)) {
             quiet_since = {};
             return false;
         }
@@ -469,7 +499,9 @@ Result run_program(const std::string& program, const std::string& input, Output 
 
 std::string hang_up_unseen()
 {
-    return syscall_unseen();
+    std::string why;
+    read_number(why);
+    return why;
 }
 
 std::string program_of(const Case& c)
@@ -567,8 +599,8 @@ void check_run(const Case& c, Stdin from)
 {
     SCOPED_TRACE(describe(from));
     if (from == Stdin::hangup || from == Stdin::controlling_terminal) {
-        std::string why = syscall_unseen();
-        if (!why.empty())
+        std::string why;
+        if (read_number(why).empty())
             GTEST_SKIP() << "a hang-up waits until the program is seen blocked in read(2), and " << why;
     }
     if (from == Stdin::closed || c.output == Output::closed) {

@@ -9,8 +9,10 @@
 # it. Last, range_lines must answer each line from a pipe that stays open as
 # it does at a terminal.
 #   tests/terminal.sh <directory of the programs> <read_call>
-# read_call prints the number of read(2). The test ends with 77, skipped,
-# where /proc/PID/syscall does not show a process blocked in read(2).
+# read_call prints the number of read(2) as /proc/PID/syscall shows it; under
+# an emulator, where the programs are run by qemu-user through binfmt_misc,
+# that is the host's number. The test ends with 77, skipped, where
+# /proc/PID/syscall does not show a process blocked in read(2).
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 read_call=$2
@@ -41,8 +43,16 @@ if [ ${#sockets} -gt 80 ]; then
 fi
 socket=$sockets/tmux
 trap 'term kill-server 2>/dev/null || true; rm -rf "$work" "$sockets"' EXIT
+# What an emulator takes from the environment (QEMU_LD_PREFIX, where the
+# target's libraries are) passes to the programs in the panes.
+emulator=()
+for name in $(compgen -e); do
+    if [[ $name == QEMU_* ]]; then
+        emulator+=("$name=${!name}")
+    fi
+done
 term() {
-    env -i PATH=/usr/bin:/bin HOME="$work" TERM=xterm LC_ALL=C.UTF-8 TMUX_TMPDIR="$sockets" \
+    env -i PATH=/usr/bin:/bin HOME="$work" TERM=xterm LC_ALL=C.UTF-8 TMUX_TMPDIR="$sockets" "${emulator[@]}" \
         "$tmux" -S "$socket" -f /dev/null "$@"
 }
 

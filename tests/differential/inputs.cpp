@@ -396,7 +396,7 @@ std::string config_at_line_buffer(Random& r)
         int cells = i == 0 ? columns : r.between(1, columns);
         for (int k = 0; k < cells; ++k) {
             bool wide = width == 0 || (stretch != -1 && r.one_in(static_cast<std::uint64_t>(2 * cells)));
-            text += (k > 0 ? ";" : "") + (wide ? edge_number(r, width + 1) : clean_number(r, style));
+            text.append(k > 0 ? ";" : "").append(wide ? edge_number(r, width + 1) : clean_number(r, style));
         }
         text += "\n";
     }
@@ -465,7 +465,7 @@ std::string short_cell_rows(Random& r, const std::string& head)
         int cells = r.between(1, 12);
         std::string line;
         for (int k = 0; k < cells; ++k)
-            line += (k > 0 ? ";" : "") + short_cell(r);
+            line.append(k > 0 ? ";" : "").append(short_cell(r));
         if (r.one_in(6))
             line += r.pick<std::string>({";", ";SUM(A:A)", ";SUM(A:B)"});
         text += line + "\n";

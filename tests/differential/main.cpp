@@ -9,8 +9,8 @@
 // do the same. A difference or a fault is shrunk to a small input and
 // printed.
 //
-//   differential [-j JOBS] [-t SECONDS] FAST REFERENCE COUNT SEED
-//   differential [-j JOBS] FAST REFERENCE --files FILE...
+//   differential [-j JOBS] [-t SECONDS] [-s SERVER] FAST REFERENCE COUNT SEED
+//   differential [-j JOBS] [-s SERVER] FAST REFERENCE --files FILE...
 //
 // The program's name (the file name of FAST) chooses the inputs: one of
 // config_table, fixed_table, fixed_table_limit, range_lines. The inputs are
@@ -22,6 +22,8 @@
 //
 // Both programs run under the fork server of server.cpp, loaded with
 // LD_PRELOAD from beside this runner (run.cpp), so that a run costs a fork.
+// A FAST built for another architecture (run by qemu-user through
+// binfmt_misc) needs the server built with it: -s names that one.
 
 #include <fcntl.h>
 #include <sched.h>
@@ -90,6 +92,7 @@ struct Options {
     double seconds = 0;
     std::string fast;
     std::string reference;
+    std::string fast_server;  // the fork server of FAST, when not the runner's own
     std::uint64_t count = 0;
     std::uint64_t seed = 0;
     std::vector<std::string> files;  // the inputs, when they are files
@@ -111,8 +114,8 @@ std::string preload_path()
 
 int usage()
 {
-    std::cerr << "usage: differential [-j JOBS] [-t SECONDS] FAST REFERENCE COUNT SEED\n"
-                 "       differential [-j JOBS] FAST REFERENCE --files FILE...\n"
+    std::cerr << "usage: differential [-j JOBS] [-t SECONDS] [-s SERVER] FAST REFERENCE COUNT SEED\n"
+                 "       differential [-j JOBS] [-s SERVER] FAST REFERENCE --files FILE...\n"
                  "The file name of FAST chooses the random inputs:";
     for (const std::string& name : programs_with_inputs())
         std::cerr << " " << name;
@@ -178,6 +181,8 @@ bool options(int argc, char** argv, Options& o)
         std::uint64_t jobs = 0;
         if (std::strcmp(argv[a], "-j") == 0 && number(argv[a + 1], jobs) && jobs > 0)
             o.jobs = static_cast<int>(std::min<std::uint64_t>(jobs, 1024));
+        else if (std::strcmp(argv[a], "-s") == 0)
+            o.fast_server = argv[a + 1];
         else if (std::strcmp(argv[a], "-t") != 0 || !seconds(argv[a + 1], o.seconds))
             return false;
     }
@@ -221,12 +226,12 @@ std::string input(const Options& o, std::uint64_t index, Random& r)
 }
 
 // work -- one worker: inputs until there are none left or the run stops
-void work(const Options& o, const std::string& preload, Totals& totals)
+void work(const Options& o, const std::string& fast_preload, const std::string& preload, Totals& totals)
 {
     auto stop_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(o.seconds * 1000));
     std::uint64_t index = 0;
     try {
-        Pair pair{Server(o.fast, preload), Server(o.reference, preload), std::mt19937_64(o.seed)};
+        Pair pair{Server(o.fast, fast_preload), Server(o.reference, preload), std::mt19937_64(o.seed)};
         while (!totals.stopped() && totals.findings() < findings_at_most) {
             if (o.seconds > 0 && std::chrono::steady_clock::now() >= stop_at) {
                 totals.capped = true;
@@ -273,17 +278,19 @@ int main(int argc, char** argv)
     if (!options(argc, argv, o))
         return usage();
     std::string preload = preload_path();
-    if (access(preload.c_str(), R_OK) != 0) {
-        std::cerr << "differential: the fork server " << preload << " is missing: " << std::strerror(errno) << "\n";
-        return 2;
-    }
+    std::string fast_preload = o.fast_server.empty() ? preload : o.fast_server;
+    for (const std::string& server : {preload, fast_preload})
+        if (access(server.c_str(), R_OK) != 0) {
+            std::cerr << "differential: the fork server " << server << " is missing: " << std::strerror(errno) << "\n";
+            return 2;
+        }
     // A worker is a pair of programs started; no more than there are inputs.
     o.jobs = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(o.jobs), o.count));
     auto start = std::chrono::steady_clock::now();
     Totals totals;
     std::vector<std::thread> workers;
     for (int i = 0; i < o.jobs; ++i)
-        workers.emplace_back(work, std::cref(o), std::cref(preload), std::ref(totals));
+        workers.emplace_back(work, std::cref(o), std::cref(fast_preload), std::cref(preload), std::ref(totals));
     for (std::thread& w : workers)
         w.join();
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -5,7 +5,9 @@
 // The server writes the int hello once it is loaded and waiting. A request
 // is one byte of flags with three descriptors attached, the child's standard
 // input, output and error; the server answers with the child's pid, then its
-// wait status (-1 when it could not fork or wait).
+// wait status (-1 when it could not fork or wait). Each int is sent in
+// network byte order, as a runner may drive a program built for another
+// architecture (tests/cross.sh).
 
 #ifndef DIFFERENTIAL_PROTOCOL_H
 #define DIFFERENTIAL_PROTOCOL_H

@@ -7,6 +7,7 @@
 
 #include "protocol.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -227,7 +229,8 @@ std::string Server::start()
         return "it cannot be started: "s + std::strerror(failed);
     }
     int said_hello = 0;
-    if (answer(said_hello, timeout_ms) && said_hello == hello)
+    bool answered = answer(said_hello, timeout_ms);
+    if (answered && said_hello == hello)
         return "";
     // The program ran without its server, or the server did not answer.
     kill(pid_, SIGKILL);
@@ -235,7 +238,8 @@ std::string Server::start()
     waitpid(pid_, &status, 0);
     pid_ = -1;
     std::string said = contents(startup_);
-    std::string how = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL
+    std::string how = answered ? "its greeting was " + std::to_string(said_hello) + ", not " + std::to_string(hello)
+                      : WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL
                           ? "it did not answer within " + std::to_string(timeout_ms / 1000) + " s"
                           : status_text(status);
     return "its fork server (" + preload_ + ") did not start: " + how +
@@ -274,14 +278,16 @@ bool Server::answer(int& value, int ms)
     pollfd p = {socket_, POLLIN, 0};
     if (ms >= 0 && poll(&p, 1, ms) <= 0)
         return false;
+    std::uint32_t sent = 0;
     size_t got = 0;
-    char* bytes = reinterpret_cast<char*>(&value);
-    while (got < sizeof value) {
-        ssize_t n = read(socket_, bytes + got, sizeof value - got);
+    char* bytes = reinterpret_cast<char*>(&sent);
+    while (got < sizeof sent) {
+        ssize_t n = read(socket_, bytes + got, sizeof sent - got);
         if (n <= 0)
             return false;
         got += static_cast<size_t>(n);
     }
+    value = static_cast<int>(ntohl(sent));
     return true;
 }
 

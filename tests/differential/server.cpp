@@ -8,6 +8,7 @@
 // is most of the time of a run on a small input.
 // The protocol is in protocol.h.
 
+#include <arpa/inet.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,7 +47,8 @@ bool take_request(int socket, char& flags, int (&fds)[3])
 
 void answer(int socket, int value)
 {
-    if (write(socket, &value, sizeof value) != sizeof value)
+    std::uint32_t sent = htonl(static_cast<std::uint32_t>(value));
+    if (write(socket, &sent, sizeof sent) != sizeof sent)
         _exit(1);
 }
 
