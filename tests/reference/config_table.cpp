@@ -6,6 +6,7 @@
 
 #include "finish.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -186,14 +187,25 @@ void set_adjustment(setting& s)
         std::cout << std::right;
 }
 
+// put_run -- count times the character c, in pieces: at a width near the
+// int limit a run is gigabytes, more than a string may hold on a 32-bit
+// machine; nothing once a write has failed
+void put_run(char c, long count)
+{
+    const std::string piece(4096, c);
+    for (; count > 0 && std::cout; count -= static_cast<long>(piece.size()))
+        std::cout.write(piece.data(), std::min(count, static_cast<long>(piece.size())));
+}
+
 void print_roof(setting& s)
 {
     int segments = s.header != 0 ? s.columns + 1 : s.columns;
     std::cout << "+";
-    // Once a write has failed nothing more is written, but at a width near
-    // the int limit every segment would still be built, gigabytes each.
-    for (int i = 0; i < segments && std::cout; ++i)
-        std::cout << std::string(s.width + 2, '-') << "+";
+    // Once a write has failed nothing more is written.
+    for (int i = 0; i < segments && std::cout; ++i) {
+        put_run('-', static_cast<long>(s.width) + 2);
+        std::cout << "+";
+    }
     std::cout << std::endl;
 }
 
@@ -218,12 +230,15 @@ void print_all_vectors(setting& s)
             std::cout << "|";
         set_adjustment(s);
         for (size_t j = 0; j < static_cast<size_t>(s.columns) && std::cout; ++j) {
-            if (j >= row.size())
+            if (j >= row.size()) {
                 std::cout << " " << std::setw(s.width) << " " << " |";
-            else if (check_num_of_letters(s, row[j]))
-                std::cout << " " << std::string(s.width, '#') << " |";
-            else
+            } else if (check_num_of_letters(s, row[j])) {
+                std::cout << " ";
+                put_run('#', s.width);
+                std::cout << " |";
+            } else {
                 std::cout << " " << std::setw(s.width) << row[j] << " |";
+            }
         }
         std::cout << std::endl;
         print_roof(s);
