@@ -2,8 +2,14 @@
 // config_line: reads one line of key=value configuration tokens and one line
 // of numbers, then prints the configuration and the numbers back.
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
+#include <new>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -17,12 +23,48 @@ struct setting {
     int spare = 0;         // part of the record, never used
 };
 
+// wait_for_input -- wait until standard input has something to read or has
+// ended; false when it cannot be waited on
+bool wait_for_input()
+{
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    int ready = 0;
+    while ((ready = poll(&in, 1, -1)) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
+}
+
+// input -- standard input read with read(2) into a buffer of its own. A
+// descriptor left non-blocking is waited on and an interrupted read is made
+// again: neither is the end of the input, as they are to the standard
+// library's own buffers.
+class input : public std::streambuf {
+public:
+    input() { setg(buffer, buffer, buffer); }
+
+private:
+    int_type underflow() override
+    {
+        ssize_t got = 0;
+        while ((got = read(STDIN_FILENO, buffer, sizeof buffer)) < 0 &&
+               (errno == EINTR || (errno == EAGAIN && wait_for_input()))) {
+        }
+        if (got <= 0)
+            return traits_type::eof();
+        setg(buffer, buffer, buffer + got);
+        return traits_type::to_int_type(buffer[0]);
+    }
+
+    char buffer[1 << 16];
+};
+
 // read_value -- extract a field from the text after '='; an empty text
 // leaves the field as it was
 template <typename T>
 void read_value(const std::string& text, T& field)
 {
     std::istringstream value(text);
+    value.exceptions(std::ios::badbit);
     value >> field;
 }
 
@@ -30,9 +72,12 @@ void read_value(const std::string& text, T& field)
 void get_config(setting& s)
 {
     std::cout << "start configration" << std::endl;
+    if (!std::cout)
+        return;
     std::string line;
     std::getline(std::cin, line);
     std::istringstream tokens(line);
+    tokens.exceptions(std::ios::badbit);
     std::string token;
     while (tokens >> token) {
         std::string::size_type equals = token.find('=');
@@ -53,9 +98,12 @@ void get_config(setting& s)
 void get_numbers(setting& s)
 {
     std::cout << "zadejte cisla" << std::endl;
+    if (!std::cout)
+        return;
     std::string line;
     std::getline(std::cin, line);
     std::istringstream tokens(line);
+    tokens.exceptions(std::ios::badbit);
     std::string token;
     while (tokens >> token && token != "SUM(A:C)") {
         std::istringstream number(token);
@@ -77,14 +125,29 @@ int finish(int code)
     return 1;
 }
 
+// out_of_memory -- the exit code of a run that could not allocate what it
+// needed
+int out_of_memory()
+{
+    std::cerr << "Out of memory" << std::endl;
+    return 1;
+}
+
 int main()
 {
-    setting s;
-    get_config(s);
-    get_numbers(s);
-    std::cout << s.min << " " << s.max << " " << s.width << " " << s.align << std::endl;
-    for (int value : s.numbers)
-        std::cout << value << " ";
-    std::cout << std::endl;
-    return finish(0);
+    input in;
+    std::cin.rdbuf(&in);
+    std::cin.exceptions(std::ios::badbit);
+    try {
+        setting s;
+        get_config(s);
+        get_numbers(s);
+        std::cout << s.min << " " << s.max << " " << s.width << " " << s.align << std::endl;
+        for (int value : s.numbers)
+            std::cout << value << " ";
+        std::cout << std::endl;
+        return finish(0);
+    } catch (const std::bad_alloc&) {
+        return out_of_memory();
+    }
 }

@@ -3,6 +3,7 @@
 // SUM(X:Y) cells, which add the first Y - X + 1 values of their row, then
 // prints the configuration and the rows as a bordered text table.
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,10 +12,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <iostream>
 #include <limits>
+#include <new>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,9 +59,45 @@ struct setting {
     exit(103);
 }
 
+// wait_for_input -- wait until standard input has something to read or has
+// ended; false when it cannot be waited on
+bool wait_for_input()
+{
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    int ready = 0;
+    while ((ready = poll(&in, 1, -1)) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
+}
+
+// input -- standard input read with read(2) into a buffer of its own. A
+// descriptor left non-blocking is waited on and an interrupted read is made
+// again: neither is the end of the input, as they are to the standard
+// library's own buffers.
+class input : public std::streambuf {
+public:
+    input() { setg(buffer, buffer, buffer); }
+
+private:
+    int_type underflow() override
+    {
+        ssize_t got = 0;
+        while ((got = read(STDIN_FILENO, buffer, sizeof buffer)) < 0 &&
+               (errno == EINTR || (errno == EAGAIN && wait_for_input()))) {
+        }
+        if (got <= 0)
+            return traits_type::eof();
+        setg(buffer, buffer, buffer + got);
+        return traits_type::to_int_type(buffer[0]);
+    }
+
+    char buffer[1 << 16];
+};
+
 // read_line -- the next line of standard input; false at its end. A last
-// line cut short by a failed read is a line as well; nothing is read once
-// the end has been met.
+// line cut short by the end of the input or a failed read is a line as
+// well; nothing is read once the end has been met. A line cut short by a
+// failed allocation is none: std::bad_alloc goes on to main.
 bool read_line(std::string& line)
 {
     if (!std::cin.good())
@@ -81,6 +119,7 @@ void get_config(setting& s)
             break;
         }
         std::istringstream value(line);
+        value.exceptions(std::ios::badbit);
         std::string key;
         std::getline(value, key, '=');
         if (key == "config.min") {
@@ -210,18 +249,14 @@ int get_numbers(setting& s, std::string line)
             // the row is copied, straight into get_sum's own copy.
             row.push_back(get_sum(std::vector<int>(row.begin(), row.begin() + std::max(count, 0)), count, s));
         } else {
-            try {
-                int value = 0;
-                end = to_int(start, line_end, value);
-                if (end == nullptr)
-                    get_error_101(s);
-                check_num_of_lettersb4(s, value);
-                if (value > s.max || value < s.min)
-                    get_error_100(s);
-                row.push_back(value);
-            } catch (const std::exception&) {
+            int value = 0;
+            end = to_int(start, line_end, value);
+            if (end == nullptr)
                 get_error_101(s);
-            }
+            check_num_of_lettersb4(s, value);
+            if (value > s.max || value < s.min)
+                get_error_100(s);
+            row.push_back(value);
             // Whatever follows the number in its cell is ignored.
             while (end < line_end && *end != ';')
                 ++end;
@@ -261,7 +296,11 @@ void print_config(const setting& s)
     std::cout << std::endl;
 }
 
-// column_width -- the display width of every column
+// The renderer, from here to its end: the same text in config_table and
+// fixed_table but for the differences tests/table_renderers.sh expects.
+
+// column_width -- the display width of every column: s.width, as a
+// function so that the renderer reads as fixed_table's, whose columns widen
 int column_width(const setting& s)
 {
     return s.width;
@@ -279,12 +318,11 @@ struct line_buffer {
 // its newline included, or a part of a line too long for the buffer
 void write_text(const char* text, size_t size)
 {
-    // This stands for std::cout.write and std::endl: it takes 18 % off
-    // config_table's benchmark time and 19 % off fixed_table's, about 55 ns
-    // a line. The line still reaches the output at the moment std::endl
-    // would flush it. Every other write to std::cout ends with std::endl,
-    // so nothing waits in its buffer to come before the line, and a failure
-    // is kept in std::cout's state, where finish looks for it.
+    // This stands for std::cout.write and std::endl. The line still
+    // reaches the output at the moment std::endl would flush it. Every
+    // other write to std::cout ends with std::endl, so nothing waits in its
+    // buffer to come before the line, and a failure is kept in std::cout's
+    // state, where finish looks for it.
     while (size > 0 && std::cout) {
         ssize_t written = write(STDOUT_FILENO, text, size);
         if (written < 0 && errno == EINTR)
@@ -320,9 +358,11 @@ void put_text(line_buffer& line, std::string_view text)
     std::memcpy(room(line, text.size()), text.data(), text.size());
 }
 
+// put_run -- count times the character c; nothing once the output has
+// failed, as a run may be gigabytes long
 void put_run(line_buffer& line, char c, int count)
 {
-    while (count > 0) {
+    while (count > 0 && std::cout) {
         size_t part = std::min(static_cast<size_t>(count), line.text.size());
         std::memset(room(line, part), c, part);
         count -= static_cast<int>(part);
@@ -424,9 +464,11 @@ void put_value(line_buffer& line, setting& s, const std::vector<int>& row, size_
     }
 }
 
-// put_in_field -- a number written into a blank field of width characters;
-// false when it does not fit, and then the field holds what was written
-bool put_in_field(char* field, std::int64_t number, int width, bool left)
+// number_into_field -- a number written into a blank field of width
+// characters, which the line holds already (the put_* functions append to
+// the line, the *_into_field ones write into it); false when it does not
+// fit, and then the field holds what was written
+bool number_into_field(char* field, std::int64_t number, int width, bool left)
 {
     std::to_chars_result end = std::to_chars(field, field + width, number);
     if (end.ec != std::errc())
@@ -439,57 +481,65 @@ bool put_in_field(char* field, std::int64_t number, int width, bool left)
     return true;
 }
 
-// small_texts -- for every number from -99 to 999, the four bytes
-// written from where its text begins in a field of at least three
-// characters: the text padded with spaces to three characters on the side
-// away from the alignment, and a space, which is the field's next character
-// or the one after the field
+// The small numbers, whose texts are kept in a table: each entry is the
+// text, of at most small_entry - 1 characters, and a space.
+constexpr int smallest_small = -99;
+constexpr int largest_small = 999;
+constexpr int small_entry = 4;
+
+// small_texts -- for every small number, the small_entry bytes written
+// from where its text begins in a field of at least small_entry - 1
+// characters: the text padded with spaces to small_entry - 1 characters on
+// the side away from the alignment, and a space, which is the field's next
+// character or the one after the field
 std::vector<char> small_texts(bool left)
 {
-    std::vector<char> texts(4 * (999 + 99 + 1), ' ');
-    for (int number = -99; number <= 999; ++number) {
-        char text[3];
+    std::vector<char> texts(small_entry * (largest_small - smallest_small + 1), ' ');
+    for (int number = smallest_small; number <= largest_small; ++number) {
+        char text[small_entry - 1];
         size_t length = static_cast<size_t>(std::to_chars(text, text + sizeof text, number).ptr - text);
-        std::memcpy(&texts[4 * static_cast<size_t>(number + 99)] + (left ? 0 : 3 - length), text, length);
+        std::memcpy(&texts[small_entry * static_cast<size_t>(number - smallest_small)] +
+                        (left ? 0 : sizeof text - length),
+                    text, length);
     }
     return texts;
 }
 
-// put_small_number -- a number from -99 to 999 copied from texts into a
-// blank field of at least three characters; false for any other number or
-// field
-bool put_small_number(char* field, std::int64_t number, int width, bool left, const std::vector<char>& texts)
+// small_number_into_field -- a small number copied from texts into a
+// blank field of at least small_entry - 1 characters; false for any other
+// number or field
+bool small_number_into_field(char* field, std::int64_t number, int width, bool left, const std::vector<char>& texts)
 {
-    // This stands for put_in_field on the numbers most tables hold: the
-    // text is one copy of four bytes, where std::to_chars branches on the
-    // sign and the length of every number, which the processor cannot
-    // foresee in a table of numbers of mixed lengths. It takes 5.4 % off
-    // config_table's benchmark time and 6.4 % off fixed_table's.
-    if (width < 3 || number < -99 || number > 999)
+    // This stands for number_into_field on the numbers most tables hold:
+    // the text is one copy of small_entry bytes, where std::to_chars
+    // branches on the sign and the length of every number, which the
+    // processor cannot foresee in a table of numbers of mixed lengths.
+    if (width < small_entry - 1 || number < smallest_small || number > largest_small)
         return false;
-    std::memcpy(field + (left ? 0 : width - 3), &texts[4 * static_cast<size_t>(number + 99)], 4);
+    std::memcpy(field + (left ? 0 : width - (small_entry - 1)),
+                &texts[small_entry * static_cast<size_t>(number - smallest_small)], small_entry);
     return true;
 }
 
 // put_fitting_cells -- the cells of a row, as long as their numbers fit
-// the width, over a copy of blank, the line of as many blank cells as the
-// table has columns, the small numbers' texts taken from small; returns how
-// many were written, and the line ends after them, or after the blank cells
-// when all of the row's were written
-size_t put_fitting_cells(line_buffer& line, const line_buffer& blank, const std::vector<char>& small,
+// the width, over a copy of blank_cells, the line of as many blank cells as
+// the table has columns, the small numbers' texts taken from
+// small_number_texts; returns how many were written, and the line ends
+// after them, or after the blank cells when all of the row's were written
+size_t put_fitting_cells(line_buffer& line, const line_buffer& blank_cells, const std::vector<char>& small_number_texts,
                          const std::vector<int>& row, int width, bool left)
 {
     // This stands for one put_cell per cell, for the bulk of every table:
     // one copy of the blank cells and each number written straight into its
     // field, with no fills and copies of small varying sizes, which cost
-    // more than the numbers. With put_small_number, it takes 20 % off
-    // config_table's benchmark time and 18 % off fixed_table's.
-    char* start = room(line, blank.used);
-    std::memcpy(start, blank.text.data(), blank.used);
+    // more than the numbers.
+    char* start = room(line, blank_cells.used);
+    std::memcpy(start, blank_cells.text.data(), blank_cells.used);
     size_t cell = static_cast<size_t>(width) + 3;
     size_t j = 0;
-    while (j < row.size() && (put_small_number(start + j * cell + 1, row[j], width, left, small) ||
-                              put_in_field(start + j * cell + 1, row[j], width, left)))
+    while (j < row.size() &&
+           (small_number_into_field(start + j * cell + 1, row[j], width, left, small_number_texts) ||
+            number_into_field(start + j * cell + 1, row[j], width, left)))
         ++j;
     if (j < row.size())
         line.used = static_cast<size_t>(start - line.text.data()) + j * cell;
@@ -502,40 +552,44 @@ void print_all_vectors(setting& s)
     int cw = column_width(s);
     bool left = left_aligned(s);
     line_buffer line;
-    // Every row is followed by the same border; when it fits in the buffer
-    // with its newline it is built once, and so are the blank cells of a
-    // row. No number fits a field of width 0, so such rows go cell by cell.
+    // Every line of the table is as long as its border. When the border
+    // fits in the buffer with its newline, it is built once, and so are the
+    // blank cells of a row and the texts of the small numbers, and the rows
+    // are written over the blank cells; else they go cell by cell. No
+    // number fits a field of width 0, so such rows go cell by cell too.
     line_buffer roof;
     std::int64_t roof_size = 1 + static_cast<std::int64_t>(roof_segments(s)) * (static_cast<std::int64_t>(cw) + 3);
-    bool roof_kept = roof_size < static_cast<std::int64_t>(roof.text.size());
-    if (roof_kept) {
+    bool lines_fit = roof_size < static_cast<std::int64_t>(roof.text.size());
+    if (lines_fit) {
         put_roof(s, roof);
         put_text(roof, "\n");
     }
-    line_buffer blank;
-    std::vector<char> small;
-    if (roof_kept) {
+    line_buffer blank_cells;
+    std::vector<char> small_number_texts;
+    if (lines_fit) {
         for (int k = 0; k < s.columns; ++k)
-            put_cell(blank, " ", cw, left);
-        small = small_texts(left);
+            put_cell(blank_cells, " ", cw, left);
+        small_number_texts = small_texts(left);
     }
-    for (size_t i = 0; i < s.rows.size(); ++i) {
+    for (size_t i = 0; i < s.rows.size() && std::cout; ++i) {
         const std::vector<int>& row = s.rows[i];
         put_text(line, "|");
         if (s.header != 0)
             put_number(line, static_cast<std::int64_t>(i + 1), cw, left);
-        size_t j = roof_kept ? put_fitting_cells(line, blank, small, row, cw, left) : 0;
-        if (!roof_kept || j < row.size()) {
+        size_t j = lines_fit ? put_fitting_cells(line, blank_cells, small_number_texts, row, cw, left) : 0;
+        if (!lines_fit || j < row.size()) {
             for (; j < static_cast<size_t>(s.columns); ++j)
                 put_value(line, s, row, j, cw, left);
         }
         end_line(line);
-        if (roof_kept)
+        if (lines_fit)
             write_text(roof.text.data(), roof.used);
         else
             print_roof(s);
     }
 }
+
+// The end of the renderer.
 
 // finish -- the exit code of a run, unless its output could not be written
 int finish(int code)
@@ -547,20 +601,32 @@ int finish(int code)
     return 1;
 }
 
+// out_of_memory -- the exit code of a run that could not allocate what it
+// needed
+int out_of_memory()
+{
+    std::cerr << "Out of memory" << std::endl;
+    return 1;
+}
+
 }  // namespace
 
 int main()
 {
-    // Nothing here mixes the C and C++ streams, and unsynchronised streams
-    // read and write in large blocks.
-    std::ios::sync_with_stdio(false);
-    setting s;
-    get_config(s);
-    get_line(s);
-    print_config(s);
-    print_roof(s);
-    if (s.header != 0)
-        print_ABC(s);
-    print_all_vectors(s);
-    return finish(0);
+    input in;
+    std::cin.rdbuf(&in);
+    std::cin.exceptions(std::ios::badbit);
+    try {
+        setting s;
+        get_config(s);
+        get_line(s);
+        print_config(s);
+        print_roof(s);
+        if (s.header != 0)
+            print_ABC(s);
+        print_all_vectors(s);
+        return finish(0);
+    } catch (const std::bad_alloc&) {
+        return out_of_memory();
+    }
 }

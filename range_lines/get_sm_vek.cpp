@@ -3,12 +3,15 @@
 // per line, a SUM(X:Y) cell prints the sum of columns X to Y collected so far.
 // Prints the numbers of every line.
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <iostream>
+#include <new>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,9 +73,8 @@ char* put_number(char* text, int value)
 // write_text -- a line of output, its newline included, with one write(2)
 void write_text(const char* text, size_t size)
 {
-    // This stands for std::cout.write and std::endl, and takes 20 % off
-    // the benchmark's time, about 60 ns a line; the line still reaches
-    // the output at the moment std::endl would flush it. Every other
+    // This stands for std::cout.write and std::endl; the line still
+    // reaches the output at the moment std::endl would flush it. Every other
     // write to std::cout ends with std::endl or is flushed by the read that
     // follows it, so nothing waits in its buffer to come before the line,
     // and a failure is kept in std::cout's state, where finish looks for it.
@@ -115,7 +117,7 @@ void sum_range(const std::vector<int>& row, char first, char last)
 std::vector<int> parse_line(const std::string& line, const setting& s)
 {
     // Room for a value per cell at once, rather than growing the row as the
-    // values come: 6 % of the benchmark's time.
+    // values come.
     std::vector<int> row;
     row.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), ';')) + 1);
     std::string_view rest = line;
@@ -157,7 +159,7 @@ void print_vector(const std::vector<int>& row)
     // value written over the blanks, its blank after it already in place,
     // as the sum lines are written into a copy of their frame: one
     // allocation or none for a line, where appending the pieces to a string
-    // grew it twice. Both together take 11 % off the benchmark's time.
+    // grew it twice.
     const std::string_view heading = "受け取った数値: ";
     std::string text(heading.size() + 12 * row.size() + 1, ' ');
     char* end = text.data() + heading.copy(text.data(), heading.size());
@@ -167,9 +169,45 @@ void print_vector(const std::vector<int>& row)
     write_text(text.data(), static_cast<size_t>(end - text.data()));
 }
 
+// wait_for_input -- wait until standard input has something to read or has
+// ended; false when it cannot be waited on
+bool wait_for_input()
+{
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    int ready = 0;
+    while ((ready = poll(&in, 1, -1)) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
+}
+
+// input -- standard input read with read(2) into a buffer of its own. A
+// descriptor left non-blocking is waited on and an interrupted read is made
+// again: neither is the end of the input, as they are to the standard
+// library's own buffers.
+class input : public std::streambuf {
+public:
+    input() { setg(buffer, buffer, buffer); }
+
+private:
+    int_type underflow() override
+    {
+        ssize_t got = 0;
+        while ((got = read(STDIN_FILENO, buffer, sizeof buffer)) < 0 &&
+               (errno == EINTR || (errno == EAGAIN && wait_for_input()))) {
+        }
+        if (got <= 0)
+            return traits_type::eof();
+        setg(buffer, buffer, buffer + got);
+        return traits_type::to_int_type(buffer[0]);
+    }
+
+    char buffer[1 << 16];
+};
+
 // read_line -- the next line of standard input; false at its end. A last
-// line cut short by a failed read is a line as well; nothing is read once
-// the end has been met.
+// line cut short by the end of the input or a failed read is a line as
+// well; nothing is read once the end has been met. A line cut short by a
+// failed allocation is none: std::bad_alloc goes on to main.
 bool read_line(std::string& line)
 {
     if (!std::cin.good())
@@ -180,9 +218,11 @@ bool read_line(std::string& line)
 
 void process_input(setting& s)
 {
-    std::cout << "入力してください (SUM(A:C) 形式も可):\n";
+    // Flushed here, as the first read would flush it, so that a prompt that
+    // cannot be written ends the run before anything is read.
+    std::cout << "入力してください (SUM(A:C) 形式も可):\n" << std::flush;
     std::string line;
-    while (read_line(line)) {
+    while (std::cout && read_line(line)) {
         if (!line.empty())
             print_vector(parse_line(line, s));
     }
@@ -198,12 +238,24 @@ int finish(int code)
     return 1;
 }
 
+// out_of_memory -- the exit code of a run that could not allocate what it
+// needed
+int out_of_memory()
+{
+    std::cerr << "Out of memory" << std::endl;
+    return 1;
+}
+
 int main()
 {
-    // Nothing here mixes the C and C++ streams, and unsynchronised streams
-    // read and write in large blocks.
-    std::ios::sync_with_stdio(false);
-    setting s{-99, 100};
-    process_input(s);
-    return finish(0);
+    input in;
+    std::cin.rdbuf(&in);
+    std::cin.exceptions(std::ios::badbit);
+    try {
+        setting s{-99, 100};
+        process_input(s);
+        return finish(0);
+    } catch (const std::bad_alloc&) {
+        return out_of_memory();
+    }
 }

@@ -3,14 +3,55 @@
 // first Y - X values collected so far and joins them as a value of its own.
 // Prints the count of every sum cell, then all values.
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <limits>
+#include <new>
 #include <sstream>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
+
+// wait_for_input -- wait until standard input has something to read or has
+// ended; false when it cannot be waited on
+bool wait_for_input()
+{
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    int ready = 0;
+    while ((ready = poll(&in, 1, -1)) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
+}
+
+// input -- standard input read with read(2) into a buffer of its own. A
+// descriptor left non-blocking is waited on and an interrupted read is made
+// again: neither is the end of the input, as they are to the standard
+// library's own buffers.
+class input : public std::streambuf {
+public:
+    input() { setg(buffer, buffer, buffer); }
+
+private:
+    int_type underflow() override
+    {
+        ssize_t got = 0;
+        while ((got = read(STDIN_FILENO, buffer, sizeof buffer)) < 0 &&
+               (errno == EINTR || (errno == EAGAIN && wait_for_input()))) {
+        }
+        if (got <= 0)
+            return traits_type::eof();
+        setg(buffer, buffer, buffer + got);
+        return traits_type::to_int_type(buffer[0]);
+    }
+
+    char buffer[1 << 16];
+};
 
 // refuse -- the message of a refused line; its result is the exit code
 int refuse(const char* message)
@@ -25,7 +66,9 @@ bool to_number(const std::string& cell, int& value)
     try {
         value = std::stoi(cell);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::invalid_argument&) {
+        return false;
+    } catch (const std::out_of_range&) {
         return false;
     }
 }
@@ -56,35 +99,51 @@ int finish(int code)
     return 1;
 }
 
+// out_of_memory -- the exit code of a run that could not allocate what it
+// needed
+int out_of_memory()
+{
+    std::cerr << "Out of memory" << std::endl;
+    return 1;
+}
+
 int main()
 {
-    const int lowest = -50;
-    const int highest = 50;
-    std::cout << "zadejte cisla: ";
-    std::string line;
-    std::getline(std::cin, line);
-    std::istringstream cells(line);
-    std::vector<int> values;
-    std::string cell;
-    while (std::getline(cells, cell, ';')) {
-        if (cell.compare(0, 4, "SUM(") == 0) {
-            char x = 0;
-            char y = 0;
-            if (std::sscanf(cell.c_str(), "SUM(%c:%c)", &x, &y) != 2)
+    input in;
+    std::cin.rdbuf(&in);
+    std::cin.exceptions(std::ios::badbit);
+    try {
+        const int lowest = -50;
+        const int highest = 50;
+        std::cout << "zadejte cisla: ";
+        std::string line;
+        std::getline(std::cin, line);
+        std::istringstream cells(line);
+        cells.exceptions(std::ios::badbit);
+        std::vector<int> values;
+        std::string cell;
+        while (std::getline(cells, cell, ';')) {
+            if (cell.compare(0, 4, "SUM(") == 0) {
+                char x = 0;
+                char y = 0;
+                if (std::sscanf(cell.c_str(), "SUM(%c:%c)", &x, &y) != 2)
+                    return refuse("Invalid input");
+                if (!sum(values, static_cast<signed char>(y) - static_cast<signed char>(x)))
+                    return refuse("Invalid input");
+                continue;
+            }
+            int value = 0;
+            if (!to_number(cell, value))
                 return refuse("Invalid input");
-            if (!sum(values, static_cast<signed char>(y) - static_cast<signed char>(x)))
-                return refuse("Invalid input");
-            continue;
+            if (value > highest || value < lowest)
+                return refuse("Out of range");
+            values.push_back(value);
         }
-        int value = 0;
-        if (!to_number(cell, value))
-            return refuse("Invalid input");
-        if (value > highest || value < lowest)
-            return refuse("Out of range");
-        values.push_back(value);
+        for (int value : values)
+            std::cout << value << " ";
+        std::cout << std::endl;
+        return finish(0);
+    } catch (const std::bad_alloc&) {
+        return out_of_memory();
     }
-    for (int value : values)
-        std::cout << value << " ";
-    std::cout << std::endl;
-    return finish(0);
 }

@@ -91,9 +91,29 @@ Case million_tokens()
     return run("million_tokens", "config.width=5", line, "0 0 5 left", kept);
 }
 
+// A line that memory cannot hold ends the run, configuration line or number
+// line: neither is taken for a line cut short.
+Case configuration_beyond_memory()
+{
+    return with_address_space({"configuration_beyond_memory", "config.min=" + too_many_digits() + "5\n1 2\n",
+                               "start configration\n", out_of_memory, 1},
+                              small_address_space);
+}
+
+Case numbers_beyond_memory()
+{
+    return with_address_space({"numbers_beyond_memory", "config.min=1\n1 " + too_many_digits() + "5 7\n",
+                               "start configration\nzadejte cisla\n", out_of_memory, 1},
+                              small_address_space);
+}
+
 std::vector<LargeCase> large_cases()
 {
-    return {{"million_tokens", million_tokens}};
+    return {
+        {"million_tokens", million_tokens},
+        {"configuration_beyond_memory", configuration_beyond_memory},
+        {"numbers_beyond_memory", numbers_beyond_memory},
+    };
 }
 
 }  // namespace

@@ -334,6 +334,10 @@ std::vector<Case> cases()
          "", 0},
 
         // Worked examples of the table.
+        // The README's example with 1000 in a row, past its config.max.
+        {"readme_example_with_1000",
+         "config.width=4\nconfig.max=500\n=\n1;2;SUM(A:B)\n10;-5\n1000\n120;SUM(A:A);7;SUM(A:C)\n", "",
+         out_of_range, 100},
         {"sum_and_short_row",
          "config.width=3\n=\n1;2;SUM(A:B)\n10;-5\n",
          echo +
@@ -554,6 +558,10 @@ std::vector<Case> cases()
         // Standard output: on /dev/full a refusal keeps its code; a regular
         // file gets what a pipe gets.
         {"refusal_keeps_its_code_when_output_unwritable", "=\nx\n", "", invalid_input, 101, Output::full},
+        // Once the output has failed, no more of the table is built: lines
+        // of gigabytes, one for each row, would take minutes.
+        {"lost_output_builds_no_more_rows", "config.width=2147483645\n=\n" + repeat("1;2;3\n", 400), "", unwritable,
+         1, Output::full},
         {"output_to_a_file", "=\n1\n",
          echo + "+-----+-----+\n|     | A   |\n+-----+-----+\n| 1   | 1   |\n+-----+-----+\n", "", 0,
          Output::file},
@@ -606,12 +614,29 @@ std::vector<Case> cases()
     return all;
 }
 
+// A cell or a configuration value that memory cannot hold ends the run,
+// though its line is whole and another follows: no table is printed.
+Case cell_beyond_memory()
+{
+    return with_address_space({"cell_beyond_memory", "=\n1;" + too_many_digits() + "5\n7;8\n", "", out_of_memory, 1},
+                              small_address_space);
+}
+
+Case configuration_value_beyond_memory()
+{
+    return with_address_space({"configuration_value_beyond_memory",
+                               "config.align=" + too_many_digits() + "\n=\n1\n", "", out_of_memory, 1},
+                              small_address_space);
+}
+
 std::vector<LargeCase> large_cases()
 {
     return {
         {"million_cells", million_cells},
         {"million_rows", million_rows},
         {"width_of_millions", width_of_millions},
+        {"cell_beyond_memory", cell_beyond_memory},
+        {"configuration_value_beyond_memory", configuration_value_beyond_memory},
     };
 }
 

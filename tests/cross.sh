@@ -35,8 +35,12 @@ if ! [[ $count =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 # Tests that may skip under the emulator: a pattern of their names each
-# (grep -E), after a comment that says why. None may today.
-may_skip=()
+# (grep -E), after a comment that says why.
+may_skip=(
+    # A limit of address space applies to the emulator, which alone maps
+    # more than the limit the cases set (128 MiB for its code buffer).
+    '_beyond_memory$'
+)
 
 fail() {
     echo "tests/cross.sh $arch: $*" >&2

@@ -165,9 +165,19 @@ Case two_thousand_columns()
     return {"two_thousand_columns", line + "\n7\n", table(3, {cells, {"7"}}), "", 0};
 }
 
+// A cell that memory cannot hold ends the run, though its line is whole and
+// another follows: no table is printed.
+Case cell_beyond_memory()
+{
+    return with_address_space(
+        {"cell_beyond_memory", "1;" + too_many_digits() + "5\n7;8\n", prompt, out_of_memory, 1},
+        small_address_space);
+}
+
 std::vector<LargeCase> large_cases()
 {
     return {
+        {"cell_beyond_memory", cell_beyond_memory},
         {"million_cells", [] { return million_cells("million_cells", false); }},
         {"million_cells_with_sums", [] { return million_cells("million_cells_with_sums", true); }},
         {"million_rows", million_rows},

@@ -176,13 +176,16 @@ struct Feed {
     int fd = -1;
     bool keep_open = false;
     Terminal* terminal = nullptr;
+    int delay_ms = 0;  // how long after the start the input begins
 };
 
 // Writes input to the child and drains its two output pipes at the same
 // time, so that neither side can block the other on a full pipe.
 bool exchange(Feed feed, Pipe& in, Pipe& out, Pipe& err, const std::string& input, int seconds, Result& result)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    auto start = std::chrono::steady_clock::now();
+    auto deadline = start + std::chrono::seconds(seconds);
+    auto input_from = start + std::chrono::milliseconds(feed.delay_ms);
     size_t written = 0;
     auto stop_feeding = [&] {
         if (feed.terminal != nullptr) feed.terminal->hang_up();
@@ -191,11 +194,18 @@ bool exchange(Feed feed, Pipe& in, Pipe& out, Pipe& err, const std::string& inpu
     };
     if (feed.fd >= 0) fcntl(feed.fd, F_SETFL, O_NONBLOCK);
     char buffer[65536];
-    while (out.fd[0] >= 0 || err.fd[0] >= 0) {
-        if (feed.fd >= 0 && written == input.size() && (feed.terminal == nullptr || feed.terminal->all_read()))
+    // Until the program has closed its outputs; where neither is a pipe,
+    // until the input has been written and its pipe closed.
+    while (out.fd[0] >= 0 || err.fd[0] >= 0 ||
+           (feed.fd >= 0 && (written < input.size() || (feed.terminal == nullptr && !feed.keep_open)))) {
+        if (feed.fd >= 0 && written == input.size() && std::chrono::steady_clock::now() >= input_from &&
+            (feed.terminal == nullptr || feed.terminal->all_read())) {
             stop_feeding();
+            continue;
+        }
         std::vector<pollfd> fds;
-        if (feed.fd >= 0 && written < input.size()) fds.push_back({feed.fd, POLLOUT, 0});
+        bool late = std::chrono::steady_clock::now() < input_from;
+        if (feed.fd >= 0 && written < input.size() && !late) fds.push_back({feed.fd, POLLOUT, 0});
         if (out.fd[0] >= 0) fds.push_back({out.fd[0], POLLIN, 0});
         if (err.fd[0] >= 0) fds.push_back({err.fd[0], POLLIN, 0});
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -203,6 +213,8 @@ bool exchange(Feed feed, Pipe& in, Pipe& out, Pipe& err, const std::string& inpu
         if (left <= 0) return false;
         // A terminal is looked at again and again until it has been read.
         if (feed.fd >= 0 && feed.terminal != nullptr) left = std::min<long long>(left, 5);
+        if (late) left = std::min<long long>(left, 1 + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                            input_from - std::chrono::steady_clock::now()).count());
         int ready = poll(fds.data(), fds.size(), static_cast<int>(left));
         if (ready < 0 && errno != EINTR) return false;
         for (const pollfd& p : fds) {
@@ -264,6 +276,8 @@ std::string visible(const std::string& text, size_t first_line, size_t last_line
     return shown.str();
 }
 
+}  // namespace
+
 // Describes where two texts part, with a few lines of each around that place.
 std::string difference(const char* stream, const std::string& expected, const std::string& actual)
 {
@@ -283,26 +297,35 @@ std::string difference(const char* stream, const std::string& expected, const st
     return report.str();
 }
 
-}  // namespace
-
 namespace {
 
 // The environment of the program: the harness's own, but where the case
 // closes a descriptor, without LD_PRELOAD. A preloaded library may open a
 // descriptor as it loads (libfaketime does), which then takes the place of
 // the closed one.
-std::vector<char*> environment(bool closing)
+std::vector<char*> environment(bool closing, const std::vector<std::string>& added)
 {
     std::vector<char*> env;
+    auto replaced = [&](const char* e) {
+        for (const std::string& a : added) {
+            size_t name = a.find('=') + 1;
+            if (std::strncmp(e, a.c_str(), name) == 0)
+                return true;
+        }
+        return false;
+    };
     for (char** e = environ; *e != nullptr; ++e) {
-        if (!closing || std::strncmp(*e, "LD_PRELOAD=", 11) != 0)
+        if ((!closing || std::strncmp(*e, "LD_PRELOAD=", 11) != 0) && !replaced(*e))
             env.push_back(*e);
     }
+    for (const std::string& e : added)
+        env.push_back(const_cast<char*>(e.c_str()));
     env.push_back(nullptr);
     return env;
 }
 
-Result run(std::vector<std::string> args, const std::string& input, Output output, Stdin from)
+Result run(std::vector<std::string> args, const std::string& input, Output output, Stdin from,
+           const Conditions& conditions = {})
 {
     Result result;
     Pipe in, out, err;
@@ -318,12 +341,18 @@ Result run(std::vector<std::string> args, const std::string& input, Output outpu
     std::unique_ptr<TempFile> input_file;
     Terminal terminal;
     Fd directory;
+    short spawn_flags = POSIX_SPAWN_SETSIGDEF;
     switch (from) {
     case Stdin::pipe:
     case Stdin::open_pipe:
+    case Stdin::late_pipe:
         posix_spawn_file_actions_adddup2(&actions, in.fd[0], 0);
         feed.fd = in.fd[1];
         feed.keep_open = from == Stdin::open_pipe;
+        if (from == Stdin::late_pipe) {
+            fcntl(in.fd[0], F_SETFL, O_NONBLOCK);
+            feed.delay_ms = late_input_ms;
+        }
         break;
     case Stdin::file:
         input_file = std::make_unique<TempFile>(input);
@@ -338,14 +367,27 @@ Result run(std::vector<std::string> args, const std::string& input, Output outpu
         break;
     case Stdin::hangup:
     case Stdin::terminal:
+    case Stdin::late_terminal:
+    case Stdin::controlling_terminal:
         if (!terminal.open()) {
             result.failure = "cannot open a pseudo-terminal";
             posix_spawn_file_actions_destroy(&actions);
             return result;
         }
-        posix_spawn_file_actions_adddup2(&actions, terminal.terminal.fd, 0);
+        if (from == Stdin::controlling_terminal) {
+            // Opened after the new session begins, the terminal becomes the
+            // session's controlling terminal.
+            spawn_flags |= POSIX_SPAWN_SETSID;
+            posix_spawn_file_actions_addopen(&actions, 0, ptsname(terminal.controller.fd), O_RDWR, 0);
+        } else {
+            posix_spawn_file_actions_adddup2(&actions, terminal.terminal.fd, 0);
+        }
         feed.fd = terminal.controller.fd;
-        if (from == Stdin::hangup) {
+        if (from == Stdin::late_terminal) {
+            fcntl(terminal.terminal.fd, F_SETFL, O_NONBLOCK);
+            feed.delay_ms = late_input_ms;
+        }
+        if (from == Stdin::hangup || from == Stdin::controlling_terminal) {
             feed.terminal = &terminal;
             if (!input.empty() && input.back() != '\n')
                 typed = input + terminal.end_of_file;
@@ -363,10 +405,18 @@ Result run(std::vector<std::string> args, const std::string& input, Output outpu
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
     } else if (output == Output::closed) {
         posix_spawn_file_actions_addclose(&actions, 1);
+    } else if (output == Output::reader_gone) {
+        posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
+        out.close_end(0);
     } else {
         posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
     }
-    posix_spawn_file_actions_adddup2(&actions, err.fd[1], 2);
+    if (conditions.error == Output::full)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/full", O_WRONLY, 0);
+    else if (conditions.error == Output::closed)
+        posix_spawn_file_actions_addclose(&actions, 2);
+    else
+        posix_spawn_file_actions_adddup2(&actions, err.fd[1], 2);
 
     // The harness ignores SIGPIPE for its own writes; the program must not
     // inherit that.
@@ -376,14 +426,17 @@ Result run(std::vector<std::string> args, const std::string& input, Output outpu
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributes, spawn_flags);
     signal(SIGPIPE, SIG_IGN);
 
+    args.insert(args.begin(), conditions.wrapper.begin(), conditions.wrapper.end());
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    std::vector<char*> env = environment(from == Stdin::closed || output == Output::closed);
+    std::vector<char*> env = environment(
+        from == Stdin::closed || output == Output::closed || conditions.error == Output::closed,
+        conditions.environment);
     // A limited output is the harness's own file-size limit and ignored
     // SIGXFSZ, both inherited by the program and restored at once, so that a
     // write past the limit fails with EFBIG instead of ending the program.
@@ -415,27 +468,75 @@ Result run(std::vector<std::string> args, const std::string& input, Output outpu
     err.close_end(1);
     directory.reset();
 
-    bool stays_open = from == Stdin::open_pipe || from == Stdin::terminal;
+    bool stays_open = from == Stdin::open_pipe || from == Stdin::terminal || from == Stdin::late_terminal;
     int seconds = stays_open ? open_pipe_seconds : timeout_seconds;
     bool finished = exchange(feed, in, out, err, typed, seconds, result);
     if (!finished) kill(pid, SIGKILL);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    struct rusage usage = {};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {}
+    result.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (output_file) result.out = output_file->text();
-    if (!finished)
+    if (!finished) {
         result.failure = "no end within " + std::to_string(seconds) + " s; killed";
-    else if (WIFSIGNALED(status))
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
         result.failure = std::string("killed by signal ") + strsignal(WTERMSIG(status));
-    else
+    } else {
         result.code = WEXITSTATUS(status);
+    }
     return result;
 }
 
 }  // namespace
 
-Result run_program(const std::string& program, const std::string& input, Output output, Stdin from)
+Result run_program(const std::string& program, const std::string& input, Output output, Stdin from,
+                   const Conditions& conditions)
 {
-    return run({program}, input, output, from);
+    return run({program}, input, output, from, conditions);
+}
+
+std::string hang_up_unseen()
+{
+    std::string why;
+    read_number(why);
+    return why;
+}
+
+std::string program_of(const Case& c)
+{
+    if (c.program.empty())
+        return PROGRAM_PATH;
+    return (std::filesystem::path(PROGRAM_PATH).parent_path() / c.program).string();
+}
+
+namespace {
+
+const char* const prlimit_path = "/usr/bin/prlimit";
+
+}  // namespace
+
+std::string address_space_unlimitable()
+{
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return "the programs run under AddressSanitizer, whose shadow memory needs far more address space than "
+           "any limit a case sets";
+#endif
+#endif
+#ifdef TEST_EMULATOR
+    return std::string("the programs run under the emulator ") + TEST_EMULATOR +
+           ", to which the limit of address space applies";
+#endif
+    if (access(prlimit_path, X_OK) != 0)
+        return std::string(prlimit_path) + " (util-linux), which sets the limit, is missing";
+    return "";
+}
+
+std::vector<std::string> address_space_wrapper(long bytes)
+{
+    return {prlimit_path, "--as=" + std::to_string(bytes), "--core=0", "--"};
 }
 
 std::string case_name(const testing::TestParamInfo<Case>& info)
@@ -444,14 +545,6 @@ std::string case_name(const testing::TestParamInfo<Case>& info)
 }
 
 namespace {
-
-// The program that a case runs: the table's own, or another beside it.
-std::string program_of(const Case& c)
-{
-    if (c.program.empty())
-        return PROGRAM_PATH;
-    return (std::filesystem::path(PROGRAM_PATH).parent_path() / c.program).string();
-}
 
 // With CASE_INPUT_DIR set, every case's standard input is also written to
 // <dir>/<program>/<case name>, where the fuzzers take their seeds from.
@@ -476,6 +569,9 @@ const char* describe(Stdin from)
     case Stdin::closed: return "standard input closed";
     case Stdin::hangup: return "standard input a terminal that hangs up";
     case Stdin::terminal: return "standard input a terminal that stays open";
+    case Stdin::late_pipe: return "standard input a non-blocking pipe whose input comes late";
+    case Stdin::late_terminal: return "standard input a non-blocking terminal whose input comes late";
+    case Stdin::controlling_terminal: return "standard input the controlling terminal, which hangs up";
     }
     return "";
 }
@@ -502,7 +598,7 @@ std::string closed_yet_open(Output output, Stdin from)
 void check_run(const Case& c, Stdin from)
 {
     SCOPED_TRACE(describe(from));
-    if (from == Stdin::hangup) {
+    if (from == Stdin::hangup || from == Stdin::controlling_terminal) {
         std::string why;
         if (read_number(why).empty())
             GTEST_SKIP() << "a hang-up waits until the program is seen blocked in read(2), and " << why;
@@ -512,7 +608,15 @@ void check_run(const Case& c, Stdin from)
         if (!why.empty())
             FAIL() << why;
     }
-    Result r = run_program(program_of(c), c.input, c.output, from);
+    Conditions conditions;
+    conditions.error = c.error;
+    if (c.address_space > 0) {
+        std::string why = address_space_unlimitable();
+        if (!why.empty())
+            GTEST_SKIP() << "a limit of address space cannot be set: " << why;
+        conditions.wrapper = address_space_wrapper(c.address_space);
+    }
+    Result r = run_program(program_of(c), c.input, c.output, from, conditions);
     ASSERT_EQ(r.failure, "") << "stderr:\n" << visible(r.err, 1, 20);
     EXPECT_TRUE(r.out == c.out) << difference("stdout", c.out, r.out);
     EXPECT_TRUE(r.err == c.err) << difference("stderr", c.err, r.err);

@@ -8,13 +8,17 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "limited_output.h"
 
 // Where the program's standard output goes: a pipe that the case reads, a
 // regular file that it reads afterwards, /dev/full, where every write fails,
-// nowhere: closed, or a regular file that takes only its first
-// output_limit bytes and fails every write past them.
-enum class Output { pipe, file, full, closed, limited };
-constexpr long output_limit = 1024;
+// nowhere: closed, a regular file that takes only its first output_limit
+// bytes and fails every write past them, or a pipe whose reader is gone
+// before the program starts, so that a write to it raises SIGPIPE.
+enum class Output { pipe, file, full, closed, limited, reader_gone };
+constexpr long output_limit = limited_output_bytes;
 
 // Where the program's standard input comes from:
 // - pipe: the input is written into a pipe that is then closed; such a case
@@ -31,8 +35,16 @@ constexpr long output_limit = 1024;
 //   further read fails;
 // - terminal: a terminal on which the input is typed as it is, where a
 //   \x04 is Ctrl-D, and which stays open until the program ends; the
-//   program must end on its own within a few seconds.
-enum class Stdin { pipe, file, open_pipe, directory, closed, hangup, terminal };
+//   program must end on its own within a few seconds;
+// - late_pipe, late_terminal: a pipe as for pipe, or a terminal as for
+//   terminal, left non-blocking, as another program may leave a descriptor
+//   that it shares; the input comes late_input_ms after the start;
+// - controlling_terminal: a terminal as for hangup, but the program's
+//   controlling terminal, in a session of its own, so that the hang-up
+//   sends it SIGHUP.
+enum class Stdin { pipe, file, open_pipe, directory, closed, hangup, terminal, late_pipe, late_terminal,
+                   controlling_terminal };
+constexpr int late_input_ms = 300;
 
 struct Case {
     std::string name;   // letters, digits and '_' only: it names the test
@@ -43,6 +55,8 @@ struct Case {
     Output output = Output::pipe;
     Stdin from = Stdin::pipe;
     std::string program = "";  // another program beside the table's own, by name; "" for its own
+    Output error = Output::pipe;  // where standard error goes: a pipe, /dev/full or closed
+    long address_space = 0;       // the program's limit of address space in bytes, 0 for none
 };
 
 // Messages that several programs write, byte for byte.
@@ -65,6 +79,29 @@ inline Case with_input(Case c, Stdin from)
     return c;
 }
 
+// The case with its standard error on /dev/full or closed: what it would
+// write there is lost.
+inline Case with_error(Case c, Output error)
+{
+    c.error = error;
+    c.err = "";
+    return c;
+}
+
+// The case run under a limit of its address space.
+inline Case with_address_space(Case c, long bytes)
+{
+    c.address_space = bytes;
+    return c;
+}
+
+// A run that ran short of memory: its message, a limit of address space
+// that the programs' own needs fit in a few times over, and a text of
+// digits too long to be held under it.
+const std::string out_of_memory = "Out of memory\n";
+constexpr long small_address_space = 24L << 20;
+inline std::string too_many_digits() { return std::string(32 << 20, '0'); }
+
 // Names the case in test reports instead of dumping its bytes.
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -72,12 +109,39 @@ struct Result {
     std::string out;
     std::string err;
     int code = -1;        // exit code, or -1 when the program did not exit
+    int signal = 0;       // the signal that ended it, or 0
+    double cpu_seconds = 0;  // user and system time of the program
     std::string failure;  // how the run went wrong: signal, timeout, spawn
+};
+
+// How a program is run besides its input and output.
+struct Conditions {
+    Output error = Output::pipe;
+    std::vector<std::string> environment;  // NAME=value, added to the harness's own or in place of it
+    std::vector<std::string> wrapper;      // a command that runs the program, put in front of it
 };
 
 // Runs program with input on standard input.
 Result run_program(const std::string& program, const std::string& input, Output output = Output::pipe,
-                   Stdin from = Stdin::pipe);
+                   Stdin from = Stdin::pipe, const Conditions& conditions = {});
+
+// Why a hang-up cannot be timed here, or "" when it can: the harness hangs
+// up once it sees the program blocked reading the terminal.
+std::string hang_up_unseen();
+
+// The program that a case runs: the table's own, or another beside it.
+std::string program_of(const Case& c);
+
+// Why a program cannot be run under a limit of its address space here, or
+// "" when it can.
+std::string address_space_unlimitable();
+
+// The wrapper that runs a program under a limit of its address space, with
+// no core dump.
+std::vector<std::string> address_space_wrapper(long bytes);
+
+// Shows where two texts part, for a failed comparison.
+std::string difference(const char* stream, const std::string& expected, const std::string& actual);
 
 // Each test executable is built with PROGRAM_PATH set to the program under
 // test; its case table is instantiated with

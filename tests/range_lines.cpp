@@ -149,9 +149,25 @@ Case million_lines()
     return {"million_lines", input, out, "", 0};
 }
 
+// A cell that memory cannot hold ends the run, though its line is whole and
+// another follows; with standard error closed the message is lost, and the
+// exit code says it all the same.
+Case cell_beyond_memory(const std::string& name, Output error)
+{
+    Case c = with_address_space(
+        {name, "1;" + too_many_digits() + "5\n7;8\n", prompt, out_of_memory, 1}, small_address_space);
+    return error == Output::pipe ? c : with_error(c, error);
+}
+
 std::vector<LargeCase> large_cases()
 {
-    return {{"million_cells", million_cells}, {"million_lines", million_lines}};
+    return {
+        {"million_cells", million_cells},
+        {"million_lines", million_lines},
+        {"cell_beyond_memory", [] { return cell_beyond_memory("cell_beyond_memory", Output::pipe); }},
+        {"cell_beyond_memory_error_closed",
+         [] { return cell_beyond_memory("cell_beyond_memory_error_closed", Output::closed); }},
+    };
 }
 
 }  // namespace

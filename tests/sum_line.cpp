@@ -192,9 +192,17 @@ Case million_cells()
     return {"million_cells", line.cells + "\n", line.out + line.listing(), "", 0};
 }
 
+// A cell that memory cannot hold ends the run: its 5 is never dropped.
+Case cell_beyond_memory()
+{
+    return with_address_space(
+        {"cell_beyond_memory", "1;" + too_many_digits() + "5\n7;8\n", prompt, out_of_memory, 1},
+        small_address_space);
+}
+
 std::vector<LargeCase> large_cases()
 {
-    return {{"million_cells", million_cells}};
+    return {{"million_cells", million_cells}, {"cell_beyond_memory", cell_beyond_memory}};
 }
 
 }  // namespace

@@ -45,6 +45,20 @@ std::vector<Case> cases()
     };
 }
 
+// A word that memory cannot hold ends the run.
+Case word_beyond_memory()
+{
+    return with_address_space({"word_beyond_memory", "abcd" + too_many_digits() + " x\n", "zedejte slovo\n",
+                               out_of_memory, 1},
+                              small_address_space);
+}
+
+std::vector<LargeCase> large_cases()
+{
+    return {{"word_beyond_memory", word_beyond_memory}};
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(word_range, Program, testing::ValuesIn(cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(word_range, LargeProgram, testing::ValuesIn(large_cases()), large_case_name);

@@ -2,7 +2,48 @@
 // class_demo: shows when the constructors and the destructor of a small
 // class run, around one tested read of an integer.
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
+#include <new>
+#include <streambuf>
+
+// wait_for_input -- wait until standard input has something to read or has
+// ended; false when it cannot be waited on
+bool wait_for_input()
+{
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    int ready = 0;
+    while ((ready = poll(&in, 1, -1)) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
+}
+
+// input -- standard input read with read(2) into a buffer of its own. A
+// descriptor left non-blocking is waited on and an interrupted read is made
+// again: neither is the end of the input, as they are to the standard
+// library's own buffers.
+class input : public std::streambuf {
+public:
+    input() { setg(buffer, buffer, buffer); }
+
+private:
+    int_type underflow() override
+    {
+        ssize_t got = 0;
+        while ((got = read(STDIN_FILENO, buffer, sizeof buffer)) < 0 &&
+               (errno == EINTR || (errno == EAGAIN && wait_for_input()))) {
+        }
+        if (got <= 0)
+            return traits_type::eof();
+        setg(buffer, buffer, buffer + got);
+        return traits_type::to_int_type(buffer[0]);
+    }
+
+    char buffer[1 << 16];
+};
 
 class TridaA {
 public:
@@ -70,17 +111,31 @@ int finish(int code)
     return 1;
 }
 
+// out_of_memory -- the exit code of a run that could not allocate what it
+// needed
+int out_of_memory()
+{
+    std::cerr << "Out of memory" << std::endl;
+    return 1;
+}
+
 int main()
 {
-    show_heap_object();
-    std::cout << "Hello KDX" << std::endl;
+    input in;
+    std::cin.rdbuf(&in);
+    try {
+        show_heap_object();
+        std::cout << "Hello KDX" << std::endl;
 
-    int a = 0;
-    if (!read_number(a)) {
-        std::cerr << "nepodarilo se nacist promennou a " << std::endl;
-        return 100;
+        int a = 0;
+        if (!read_number(a)) {
+            std::cerr << "nepodarilo se nacist promennou a " << std::endl;
+            return 100;
+        }
+        std::cout << "prommena a = " << a << std::endl;
+        show_automatic_objects();
+        return finish(0);
+    } catch (const std::bad_alloc&) {
+        return out_of_memory();
     }
-    std::cout << "prommena a = " << a << std::endl;
-    show_automatic_objects();
-    return finish(0);
 }

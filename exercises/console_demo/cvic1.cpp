@@ -2,8 +2,48 @@
 // console_demo: prints a constant in a wide field, reports on one tested
 // integer read and echoes two more integers.
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iomanip>
 #include <iostream>
+#include <streambuf>
+
+// wait_for_input -- wait until standard input has something to read or has
+// ended; false when it cannot be waited on
+bool wait_for_input()
+{
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    int ready = 0;
+    while ((ready = poll(&in, 1, -1)) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
+}
+
+// input -- standard input read with read(2) into a buffer of its own. A
+// descriptor left non-blocking is waited on and an interrupted read is made
+// again: neither is the end of the input, as they are to the standard
+// library's own buffers.
+class input : public std::streambuf {
+public:
+    input() { setg(buffer, buffer, buffer); }
+
+private:
+    int_type underflow() override
+    {
+        ssize_t got = 0;
+        while ((got = read(STDIN_FILENO, buffer, sizeof buffer)) < 0 &&
+               (errno == EINTR || (errno == EAGAIN && wait_for_input()))) {
+        }
+        if (got <= 0)
+            return traits_type::eof();
+        setg(buffer, buffer, buffer + got);
+        return traits_type::to_int_type(buffer[0]);
+    }
+
+    char buffer[1 << 16];
+};
 
 // The message goes out on fail only; a number ending at the end of the input
 // sets eof without fail and is reported by neither line.
@@ -27,6 +67,8 @@ int finish(int code)
 
 int main()
 {
+    input in;
+    std::cin.rdbuf(&in);
     double pi = 3.141592;
     std::cout << "Hello kdx!" << std::endl;
     std::cout << "Hodnota pi = " << std::setw(20) << pi << std::endl;
@@ -35,8 +77,12 @@ int main()
     int a = 0;
     int b = 0;
     int c = 0;
+    if (!std::cout)
+        return finish(0);
     std::cin >> a;
     report_first(a);
+    if (!std::cout)
+        return finish(0);
     std::cin >> b >> c;
     std::cout << "nactene hodnoty: " << b << ", " << c << std::endl;
     return finish(0);

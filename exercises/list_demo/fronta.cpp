@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <list>
+#include <new>
 
 void vypisList(std::list<int>& values)
 {
@@ -24,11 +25,23 @@ int finish(int code)
     return 1;
 }
 
+// out_of_memory -- the exit code of a run that could not allocate what it
+// needed
+int out_of_memory()
+{
+    std::cerr << "Out of memory" << std::endl;
+    return 1;
+}
+
 int main()
 {
-    std::list<int> values;
-    for (int i = 0; i < 5; ++i)
-        values.push_back(i + 1);
-    vypisList(values);
-    return finish(0);
+    try {
+        std::list<int> values;
+        for (int i = 0; i < 5; ++i)
+            values.push_back(i + 1);
+        vypisList(values);
+        return finish(0);
+    } catch (const std::bad_alloc&) {
+        return out_of_memory();
+    }
 }

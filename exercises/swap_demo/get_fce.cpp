@@ -3,6 +3,7 @@
 // that names the type it was made for, and prints a vector of floats.
 
 #include <iostream>
+#include <new>
 #include <typeinfo>
 #include <vector>
 
@@ -35,20 +36,32 @@ int finish(int code)
     return 1;
 }
 
+// out_of_memory -- the exit code of a run that could not allocate what it
+// needed
+int out_of_memory()
+{
+    std::cerr << "Out of memory" << std::endl;
+    return 1;
+}
+
 int main()
 {
-    int x = 10;
-    int y = 20;
-    double dx = 10.0;
-    double dy = 20.0;
-    std::vector<float> v = {10, 20, 30, 40, 50};
+    try {
+        int x = 10;
+        int y = 20;
+        double dx = 10.0;
+        double dy = 20.0;
+        std::vector<float> v = {10, 20, 30, 40, 50};
 
-    std::cout << "x = " << x << "; y = " << y << std::endl;
-    std::cout << "dx = " << dx << "; dy = " << dy << std::endl;
-    swap(x, y);
-    swap(dx, dy);
-    std::cout << "x = " << x << "; y = " << y << std::endl;
-    std::cout << "dx = " << dx << "; dy = " << dy << std::endl;
-    std::cout << "v = " << v << std::endl;
-    return finish(0);
+        std::cout << "x = " << x << "; y = " << y << std::endl;
+        std::cout << "dx = " << dx << "; dy = " << dy << std::endl;
+        swap(x, y);
+        swap(dx, dy);
+        std::cout << "x = " << x << "; y = " << y << std::endl;
+        std::cout << "dx = " << dx << "; dy = " << dy << std::endl;
+        std::cout << "v = " << v << std::endl;
+        return finish(0);
+    } catch (const std::bad_alloc&) {
+        return out_of_memory();
+    }
 }

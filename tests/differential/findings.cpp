@@ -5,6 +5,8 @@
 
 #include "findings.h"
 
+#include "../limited_output.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -22,9 +24,14 @@ using namespace std::string_literals;
 // where every read fails, and with standard output where it cannot be
 // written or, for an input long enough that its output may pass them,
 // where it fails past its first bytes.
-Plan plan_for(std::uint64_t index, Random& r, bool made, size_t size)
+Plan plan_for(std::uint64_t index, Random& r, bool made, const std::string& input)
 {
     Plan plan;
+    size_t size = input.size();
+    if (draws_gigabytes(input)) {
+        plan.output = r.pick<Output>({Output::full, Output::closed, Output::limited});
+        return plan;
+    }
     plan.feed = index % 2 == 0 ? Feed::file : Feed::pipe;
     if (index % 1000 == 999 && size <= slow_pipe_most)
         plan.feed = Feed::slow_pipe;
@@ -208,7 +215,9 @@ std::string how_given(Feed feed, Output output)
 {
     return "standard input "s + feed_name(feed) + (output == Output::full ? ", standard output /dev/full" : "") +
            (output == Output::closed ? ", standard output closed" : "") +
-           (output == Output::limited ? ", standard output failing past its first 1024 bytes" : "");
+           (output == Output::limited
+                ? ", standard output failing past its first " + std::to_string(limited_output_bytes) + " bytes"
+                : "");
 }
 
 std::string faults(const Outcome& fast, const Outcome& plain)

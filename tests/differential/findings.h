@@ -24,7 +24,7 @@ struct Plan {
 
 // plan_for -- the plan of input index; made is false for inputs read from
 // files, which are never replaced by a directory or a closed descriptor
-Plan plan_for(std::uint64_t index, Random& r, bool made, std::size_t size);
+Plan plan_for(std::uint64_t index, Random& r, bool made, const std::string& input);
 
 // A pair of servers, the fast program and its reference, for one worker.
 struct Pair {

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The random inputs of each program. Most are rows of cells that lean one
 // way or another (accepted whole, or refused at every kind of cell); a few
-// shapes are aimed at one seam each of the fast programs: the 64 KiB line
+// shapes are aimed at one seam each of the fast programs: the line
 // buffer their table lines are built in, the width at which a number stops
-// fitting its field, the bytes after "SUM(", the 8191 bytes of a read of
-// the stream buffer, and the eight bytes in which fixed_table reads a short
+// fitting its field, the bytes after "SUM(", the 64 KiB of a read of
+// standard input, and the eight bytes in which fixed_table reads a short
 // number cell at once.
 
 #include "inputs.h"
+
+// TABLE_LINE_BUFFER is the line buffer of the table programs, which the
+// build takes from their sources.
+#ifndef TABLE_LINE_BUFFER
+#error "TABLE_LINE_BUFFER is not defined: build the runner with tests/differential/CMakeLists.txt"
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -237,11 +243,11 @@ std::string long_row(Random& r, const Style& style, size_t bytes)
 
 // at_read_end -- head, then rows padded so that a line ends exactly at the
 // end of a read of a file, or one or two bytes before or after it. The
-// stream buffer reads 8191 bytes at a time from the start of the input; the
+// programs read standard input 64 KiB at a time from its start; the
 // configuration of config_table is read from the same buffer as its rows.
 std::string at_read_end(Random& r, const Style& style, const std::string& head)
 {
-    size_t boundary = 8191 * r.pick<size_t>({1, 1, 2, 3, 8});
+    size_t boundary = (size_t{1} << 16) * r.pick<size_t>({1, 1, 2, 3});
     size_t target = boundary + static_cast<size_t>(r.between(-2, 2));
     std::string text = head;
     Style narrow = style;
@@ -317,8 +323,9 @@ std::string config_value_line(Random& r, const std::string& key, const std::stri
     }
 }
 
-// The size of the buffer the table programs build each table line in.
-const int line_buffer = 1 << 16;
+// The size of the buffer the table programs build each table line in, as
+// the build reads it from their sources (CMakeLists.txt).
+const int line_buffer = TABLE_LINE_BUFFER;
 
 // table_line_length -- a table line as long as the line buffer, or one byte
 // shorter or longer: built whole in the buffer or written in parts
@@ -467,7 +474,7 @@ std::string short_cell_rows(Random& r, const std::string& head)
 }
 
 // config_width -- widths from 0 to 40, and now and then one whose cell
-// (" ", the field, " |") is as long as the 64 KiB output line buffer, or one
+// (" ", the field, " |") is as long as the output line buffer, or one
 // or two bytes shorter or longer: such a cell is built in the buffer or
 // written in parts
 int config_width(Random& r)
@@ -485,8 +492,17 @@ std::string config_table_input(Random& r)
         std::string text = "config.width=" + width + "\n";
         if (r.one_in(2))
             text += "config.stretch=1\n";
-        text += r.one_in(2) ? "config.header=0\n=\n" : "=\nx\n";
-        return text;
+        switch (r.below(3)) {
+        case 0: return text + "config.header=0\n=\n";
+        case 1: return text + "=\nx\n";
+        default:
+            // Rows of lines of gigabytes, given only to an output that
+            // fails (draws_gigabytes): once it has, nothing more is built.
+            text += "=\n";
+            for (int rows = r.between(1, 400); rows > 0; --rows)
+                text += "1;2;3\n";
+            return text;
+        }
     }
     int columns = r.pick<int>({1, 2, 3, 4, 5, 8});
     int width = config_width(r);
@@ -658,7 +674,7 @@ std::string fixed_table_input(Random& r)
         style = accepted(r, style);
     switch (shape) {
     // Values of eight characters widen every column by five: a few hundred
-    // of them carry a table line past the 64 KiB line buffer, and it is
+    // of them carry a table line past the line buffer, and it is
     // written in parts.
     case 0: {
         std::string line;
@@ -695,9 +711,9 @@ std::string range_lines_input(Random& r)
                    rows(r, style, 2);
     case 1: return at_read_end(r, style, rows(r, style, r.between(0, 3)));
     case 2: case 3: case 4: return rows_with_sum_corner(r, style, "");
-    // Enough short accepted lines that the output passes 1 KiB, where a
-    // limited standard output fails, with no message after it that goes
-    // through the stream.
+    // Enough short accepted lines (thousands of bytes of output) that the
+    // output passes limited_output_bytes, where a limited standard output
+    // fails, with no message after it that goes through the stream.
     case 5: case 6: case 7:
         style.clean = true;
         style.columns = 3;
@@ -707,21 +723,40 @@ std::string range_lines_input(Random& r)
     }
 }
 
+// The inputs of each program, by its name.
+struct Generator {
+    std::string program;
+    std::string (*make)(Random&);
+};
+
+const std::vector<Generator>& generators()
+{
+    static const std::vector<Generator> all = {{"config_table", config_table_input},
+                                               {"fixed_table", fixed_table_input},
+                                               {"fixed_table_limit", fixed_table_input},
+                                               {"range_lines", range_lines_input}};
+    return all;
+}
+
 }  // namespace
 
 const std::vector<std::string>& programs_with_inputs()
 {
-    static const std::vector<std::string> names = {"config_table", "fixed_table", "fixed_table_limit", "range_lines"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> found;
+        for (const Generator& g : generators())
+            found.push_back(g.program);
+        return found;
+    }();
     return names;
 }
 
 std::string make_input(const std::string& program, Random& r)
 {
-    if (program == "config_table")
-        return config_table_input(r);
-    if (program == "range_lines")
-        return range_lines_input(r);
-    return fixed_table_input(r);
+    for (const Generator& g : generators())
+        if (g.program == program)
+            return g.make(r);
+    return "";
 }
 
 std::uint64_t mix(std::uint64_t x)
@@ -730,6 +765,11 @@ std::uint64_t mix(std::uint64_t x)
     x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
     x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
     return x ^ (x >> 31);
+}
+
+bool draws_gigabytes(const std::string& input)
+{
+    return input.compare(0, 21, "config.width=21474836") == 0 && input.find("\n=\n1;2;3\n") != std::string::npos;
 }
 
 }  // namespace differential

@@ -42,6 +42,10 @@ const std::vector<std::string>& programs_with_inputs();
 // make_input -- one input for the program, which is one of the above
 std::string make_input(const std::string& program, Random& r);
 
+// draws_gigabytes -- whether the input's table is too large to be written
+// anywhere: it is given only to an output that fails
+bool draws_gigabytes(const std::string& input);
+
 }  // namespace differential
 
 #endif

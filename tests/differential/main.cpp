@@ -38,10 +38,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifndef FAST_PROGRAMS
+#error "FAST_PROGRAMS is not defined: build the runner with tests/differential/CMakeLists.txt"
+#endif
 
 #include "findings.h"
 #include "inputs.h"
@@ -115,6 +121,28 @@ int usage()
         std::cerr << " " << name;
     std::cerr << ".\n";
     return 2;
+}
+
+// inputs_for_fast_programs -- whether inputs.cpp makes inputs for exactly
+// the build's fast programs, FAST_PROGRAMS (tests/reference); else it says
+// how the two lists differ
+bool inputs_for_fast_programs()
+{
+    std::istringstream list(FAST_PROGRAMS);
+    std::vector<std::string> fast{std::istream_iterator<std::string>(list), std::istream_iterator<std::string>()};
+    std::vector<std::string> known = programs_with_inputs();
+    std::sort(fast.begin(), fast.end());
+    std::sort(known.begin(), known.end());
+    if (!fast.empty() && fast == known)
+        return true;
+    std::cerr << "differential: the build's fast programs (tests/reference) are";
+    for (const std::string& name : fast)
+        std::cerr << " " << name;
+    std::cerr << ", but inputs.cpp makes inputs for";
+    for (const std::string& name : known)
+        std::cerr << " " << name;
+    std::cerr << "\n";
+    return false;
 }
 
 int default_jobs()
@@ -215,7 +243,7 @@ void work(const Options& o, const std::string& fast_preload, const std::string& 
             Random r(mix(o.seed * 0x100000001b3ULL + index));
             std::string text = input(o, index, r);
             pair.pieces.seed(mix(index));
-            Plan plan = plan_for(index, r, o.files.empty(), text.size());
+            Plan plan = plan_for(index, r, o.files.empty(), text);
             Verdict verdict = check(program_name(o.fast), o.seed, index, pair, text, plan, totals.findings() < shrunk_at_most);
             if (verdict == Verdict::differ)
                 ++totals.differences;
@@ -244,6 +272,8 @@ int main(int argc, char** argv)
     for (int fd : {0, 2})
         if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd)
             return 2;
+    if (!inputs_for_fast_programs())
+        return 2;
     Options o;
     if (!options(argc, argv, o))
         return usage();

@@ -15,15 +15,14 @@
 #include <sys/socket.h>
 #include <sys/uio.h>
 
+#include "../limited_output.h"
+
 namespace differential {
 
 const int hello = 0x44494646;
 const char close_input = 1;   // the child's standard input closed, not the one sent
 const char close_output = 2;  // the same for its standard output
-const char short_output = 4;  // its standard output takes only short_output_bytes
-// As the case tables' Output::limited takes, so that a finding shrinks to a
-// case row.
-const long short_output_bytes = 1024;
+const char short_output = 4;  // its standard output takes only limited_output_bytes
 
 // The message of one request: its byte of flags, and room for its three
 // descriptors.

@@ -291,10 +291,11 @@ bool Server::answer(int& value, int ms)
     return true;
 }
 
-// feed_pipe -- writes input into the pipe while the child runs, in pieces;
-// true when the child ended meanwhile (its status is then in status)
-bool Server::feed_pipe(int pipe_end, const std::string& input, bool slow, std::mt19937_64& pieces, int& status,
-                       bool& ended)
+// feed_pipe -- writes input into the pipe while the child runs, in pieces,
+// until all of it is written, the child has stopped reading or it has ended,
+// or the time is up; true when the child ended meanwhile and its status is
+// in status
+bool Server::feed_pipe(int pipe_end, const std::string& input, bool slow, std::mt19937_64& pieces, int& status)
 {
     fcntl(pipe_end, F_SETFL, O_NONBLOCK);
     size_t written = 0;
@@ -308,14 +309,12 @@ bool Server::feed_pipe(int pipe_end, const std::string& input, bool slow, std::m
         int ready = poll(p, 2, wait);
         if (ready < 0 && errno != EINTR)
             return false;
-        if (p[1].revents != 0) {
-            ended = answer(status, -1);
-            return true;
-        }
+        if (p[1].revents != 0)
+            return answer(status, -1);
         if (slow && ready == 0 && wait > 0)
             continue;
         if (p[0].revents & (POLLERR | POLLHUP))
-            return true;
+            return false;
         if ((p[0].revents & POLLOUT) == 0)
             continue;
         size_t piece = slow ? 1 + pieces() % 12 : 1 + pieces() % largest;
@@ -324,13 +323,13 @@ bool Server::feed_pipe(int pipe_end, const std::string& input, bool slow, std::m
         if (n > 0)
             written += static_cast<size_t>(n);
         else if (errno == EPIPE)
-            return true;
+            return false;
         if (slow) {
             int pause = static_cast<int>(pieces() % 1500);
             usleep(static_cast<useconds_t>(pause));
         }
     }
-    return true;
+    return false;
 }
 
 // run_once -- one try of a run; the reason it gave no status, or ""
@@ -377,11 +376,9 @@ std::string Server::run_once(const std::string& input, Feed feed, Output output,
     }
     auto start = std::chrono::steady_clock::now();
     int status = 0;
-    bool ended = false;
     bool have_status = false;
     if (pipe_fds[1] >= 0) {
-        have_status = feed_pipe(pipe_fds[1], input, feed == Feed::slow_pipe, pieces, status, ended);
-        have_status = have_status && ended;
+        have_status = feed_pipe(pipe_fds[1], input, feed == Feed::slow_pipe, pieces, status);
         if (!have_status && feed == Feed::slow_pipe) {
             have_status = answer(status, open_ms);
             o.ended_early = have_status;

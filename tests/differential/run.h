@@ -64,8 +64,7 @@ private:
     void stop();
     bool request(char flags, int in, int out, int err);
     bool answer(int& value, int ms);
-    bool feed_pipe(int pipe_end, const std::string& input, bool slow, std::mt19937_64& pieces, int& status,
-                   bool& ended);
+    bool feed_pipe(int pipe_end, const std::string& input, bool slow, std::mt19937_64& pieces, int& status);
     std::string run_once(const std::string& input, Feed feed, Output output, std::mt19937_64& pieces, int open_ms,
                          Outcome& o);
 

@@ -65,7 +65,7 @@ void become_child(int socket, char flags, const int (&fds)[3])
         close(0);
     if (flags & close_output)
         close(1);
-    rlim_t most = flags & short_output ? static_cast<rlim_t>(short_output_bytes) : output_limit;
+    rlim_t most = flags & short_output ? static_cast<rlim_t>(limited_output_bytes) : output_limit;
     rlimit limit = {most, most};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, SIG_IGN);

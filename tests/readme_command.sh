@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs the README's first command, word for word, as a newcomer would: in a
+# fresh copy of the tracked files, in a clean chroot that holds only what the
+# README says the command needs (Debian's g++, cmake and ninja-build on a
+# minimal system), as a normal user; the command must end with 0 and its
+# standard output with examples/config_table.out, the table the README
+# shows. The chroot is made in <directory>/root by debootstrap
+# --variant=minbase from the archive apt fetches this machine's release
+# from, and removed again after a run that passed. Needs root, debootstrap
+# and network access to the archive.
+#   tests/readme_command.sh <directory>
+set -euo pipefail
+mkdir -p "$1"
+out=$(cd "$1" && pwd)
+cd "$(dirname "$0")/.."
+
+root=$out/root
+user=newcomer
+src=/home/$user/cell-tables
+packages=(g++ cmake ninja-build)
+# What the tests need and the first command must not: were any of it in the
+# chroot, the check could not see the command depend on it.
+absent=(googletest libgtest-dev mandoc tmux)
+
+fail() {
+    echo "tests/readme_command.sh: $1" >&2
+    exit 1
+}
+
+started=$SECONDS
+stage() {
+    echo "$1: $((SECONDS - started)) s"
+    started=$SECONDS
+}
+
+mounted() {
+    awk -v root="$root" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/self/mounts
+}
+
+inside() {
+    local pid
+    for pid in /proc/[0-9]*; do
+        if [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ]; then
+            echo "${pid#/proc/}"
+        fi
+    done
+}
+
+# Ends what is still running inside the chroot and unmounts its /proc.
+cleanup() {
+    local left pids
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        mapfile -t pids < <(inside)
+        ((${#pids[@]})) || break
+        kill -KILL "${pids[@]}" 2>/dev/null || true
+        sleep 0.5
+    done
+    if mounted | grep -qxF "$root/proc"; then
+        umount "$root/proc" || echo "could not unmount $root/proc" >&2
+    fi
+    left=$(mounted)
+    if [ -n "$left" ]; then
+        echo "still mounted: $left" >&2
+        return 1
+    fi
+}
+
+# The README's first command is its first indented line; the packages it
+# needs are named in the README's words too.
+command=$(awk '/^    [^ ]/ { sub(/^    /, ""); print; exit }' README.md)
+[ -n "$command" ] || fail "README.md has no indented line, so no first command"
+for package in "${packages[@]}"; do
+    grep -qF "\`$package\`" README.md ||
+        fail "README.md does not name the package \`$package\`, which this check installs for its first command"
+done
+expected=examples/config_table.out
+[ -s "$expected" ] || fail "$expected is missing or empty"
+
+[ "$(id -u)" = 0 ] || fail "debootstrap and chroot need root; cannot run the README's first command in a clean chroot"
+command -v debootstrap >/dev/null || fail "debootstrap is not installed (tests/deps.sh debootstrap installs it)"
+. /etc/os-release
+[ -n "${VERSION_CODENAME:-}" ] || fail "/etc/os-release names no release (VERSION_CODENAME)"
+suite=$VERSION_CODENAME
+mirror=$(tests/debian_mirror.sh "$suite") || fail "no archive for $suite in apt's sources"
+
+[ -z "$(mounted)" ] || fail "something is still mounted in $root: $(mounted)"
+rm -rf --one-file-system "$root" "$out"/*.log
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+echo "debootstrap --variant=minbase $suite from $mirror"
+if ! debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$out/debootstrap.log" 2>&1; then
+    tail -n 30 "$out/debootstrap.log" >&2
+    fail "debootstrap failed (log: $out/debootstrap.log)"
+fi
+stage "debootstrap"
+
+mount -t proc proc "$root/proc"
+apt=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive apt-get -q)
+if ! { "${apt[@]}" update && "${apt[@]}" install -y --no-install-recommends "${packages[@]}"; } \
+        >"$out/install.log" 2>&1; then
+    tail -n 30 "$out/install.log" >&2
+    fail "${packages[*]} could not be installed in the chroot (log: $out/install.log)"
+fi
+for package in "${absent[@]}"; do
+    if chroot "$root" dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed; then
+        fail "$package came into the chroot with ${packages[*]}: the check cannot show that the command does without it"
+    fi
+done
+stage "${packages[*]} installed"
+
+chroot "$root" useradd --create-home "$user"
+git ls-files -z | while IFS= read -r -d '' file; do
+    [ ! -e "$file" ] || printf '%s\0' "$file"
+done | tar --null -T - -cf - | (mkdir -p "$root$src" && tar -xf - -C "$root$src")
+chroot "$root" chown -R "$user:" "/home/$user"
+
+echo "in $src as $user: $command"
+status=0
+chroot --userspec="$user:$user" "$root" \
+    env -i HOME="/home/$user" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin \
+    bash -c 'cd "$1" && eval "$2"' bash "$src" "$command" >"$out/stdout.log" 2>"$out/stderr.log" || status=$?
+stage "the first command"
+if [ "$status" != 0 ]; then
+    tail -n 30 "$out/stdout.log" "$out/stderr.log" >&2
+    fail "the README's first command ended with $status in a chroot of only ${packages[*]} (logs: $out/stdout.log, $out/stderr.log)"
+fi
+bytes=$(stat -c %s "$expected")
+if ! cmp -s "$expected" <(tail -c "$bytes" "$out/stdout.log"); then
+    echo "the end of its standard output (lines end in \$):" >&2
+    tail -c "$bytes" "$out/stdout.log" | cat -A >&2
+    fail "the README's first command did not end its output with $expected (log: $out/stdout.log)"
+fi
+
+trap - EXIT HUP INT TERM
+cleanup
+rm -rf --one-file-system "$root"
+echo "the README's first command shows the example table in a clean chroot of ${packages[*]}"
