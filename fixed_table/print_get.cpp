@@ -125,17 +125,15 @@ std::uint64_t load_word(const char* text)
 }
 
 // read_short_cell -- the value of a number cell in its commonest form, an
-// optional '-' and one to seven digits ended by ';', at least eight bytes
-// before the end of the line; returns where its ';' is, or nullptr for any
-// other cell
+// optional '-' and digits, seven characters at most, ended by ';', at least
+// eight bytes before the end of the line; returns where its ';' is, or
+// nullptr for any other cell
 const char* read_short_cell(const char* p, const char* end, int& value)
 {
     // This stands for to_int and for the length_of of the width check,
     // whose loops over the digits end where the processor cannot foresee
     // in a table of numbers of mixed lengths: the cell is read from one
-    // eight-byte word with no branch on its length. It takes 5.3 % off
-    // the benchmark time. config_table, whose cells are read the same way,
-    // gained 2 % from it, under the noise, and reads them with to_int.
+    // eight-byte word with no branch on its length.
     if (end - p < 8)
         return nullptr;
     const std::uint64_t ones = 0x0101010101010101;
@@ -156,8 +154,8 @@ const char* read_short_cell(const char* p, const char* end, int& value)
     std::uint64_t digit_bytes = ((std::uint64_t{1} << (8 * size)) - 1) & ~((std::uint64_t{1} << (8 * sign)) - 1);
     if (count == 0 || (odd & digit_bytes) != 0)
         return nullptr;
-    // The digits' values moved to the top bytes, the first digit highest,
-    // then joined in pairs, fours and eights.
+    // The digits' values moved to the top bytes, the last digit in the top
+    // byte, then joined in pairs, fours and eights.
     std::uint64_t x = ((word ^ (ones * '0')) >> (8 * sign)) << (8 * (8 - count));
     x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FF;
     x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFF;

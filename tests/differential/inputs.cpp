@@ -4,8 +4,8 @@
 // shapes are aimed at one seam each of the fast programs: the 64 KiB line
 // buffer their table lines are built in, the width at which a number stops
 // fitting its field, the bytes after "SUM(", the 8191 bytes of a read of
-// the stream buffer, and the eight bytes in which fixed_table reads a short
-// number cell at once.
+// the stream buffer, and the eight bytes in which the table programs read
+// a short number cell at once.
 
 #include "inputs.h"
 
@@ -428,10 +428,10 @@ std::string config_at_field_edge(Random& r)
 }
 
 // short_cell -- a cell of up to nine characters around the short number
-// cells fixed_table reads eight bytes at a time (an optional '-' and one to
-// seven digits ended by ';'): leading zeros now and then, and now and then a
-// byte in place of a digit that differs from a digit in one half of its
-// bits only, or that ends a C string
+// cells the table programs read eight bytes at a time (an optional '-' and
+// digits, seven characters at most, ended by ';'): leading zeros now and
+// then, and now and then a byte in place of a digit that differs from a
+// digit in one half of its bits only, or that ends a C string
 std::string short_cell(Random& r)
 {
     bool negative = r.one_in(3);
