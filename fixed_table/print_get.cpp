@@ -377,57 +377,22 @@ bool put_in_field(char* field, std::int64_t number, int width, bool left)
     return true;
 }
 
-// small_texts -- for every number from -99 to 999, the four bytes
-// written from where its text begins in a field of at least three
-// characters: the text padded with spaces to three characters on the side
-// away from the alignment, and a space, which is the field's next character
-// or the one after the field
-std::vector<char> small_texts(bool left)
-{
-    std::vector<char> texts(4 * (999 + 99 + 1), ' ');
-    for (int number = -99; number <= 999; ++number) {
-        char text[3];
-        size_t length = static_cast<size_t>(std::to_chars(text, text + sizeof text, number).ptr - text);
-        std::memcpy(&texts[4 * static_cast<size_t>(number + 99)] + (left ? 0 : 3 - length), text, length);
-    }
-    return texts;
-}
-
-// put_small_number -- a number from -99 to 999 copied from texts into a
-// blank field of at least three characters; false for any other number or
-// field
-bool put_small_number(char* field, std::int64_t number, int width, bool left, const std::vector<char>& texts)
-{
-    // This stands for put_in_field on the numbers most tables hold: the
-    // text is one copy of four bytes, where std::to_chars branches on the
-    // sign and the length of every number, which the processor cannot
-    // foresee in a table of numbers of mixed lengths. It takes 5.4 % off
-    // config_table's benchmark time and 6.4 % off fixed_table's.
-    if (width < 3 || number < -99 || number > 999)
-        return false;
-    std::memcpy(field + (left ? 0 : width - 3), &texts[4 * static_cast<size_t>(number + 99)], 4);
-    return true;
-}
-
 // put_fitting_cells -- the cells of a row, as long as their numbers fit
 // the width, over a copy of blank, the line of as many blank cells as the
-// table has columns, the small numbers' texts taken from small; returns how
-// many were written, and the line ends after them, or after the blank cells
-// when all of the row's were written
-size_t put_fitting_cells(line_buffer& line, const line_buffer& blank, const std::vector<char>& small,
-                         const std::vector<int>& row, int width, bool left)
+// table has columns; returns how many were written, and the line ends after
+// them, or after the blank cells when all of the row's were written
+size_t put_fitting_cells(line_buffer& line, const line_buffer& blank, const std::vector<int>& row, int width,
+                         bool left)
 {
     // This stands for one put_cell per cell, for the bulk of every table:
     // one copy of the blank cells and each number written straight into its
     // field, with no fills and copies of small varying sizes, which cost
-    // more than the numbers. With put_small_number, it takes 20 % off
-    // config_table's benchmark time and 18 % off fixed_table's.
+    // more than the numbers.
     char* start = room(line, blank.used);
     std::memcpy(start, blank.text.data(), blank.used);
     size_t cell = static_cast<size_t>(width) + 3;
     size_t j = 0;
-    while (j < row.size() && (put_small_number(start + j * cell + 1, row[j], width, left, small) ||
-                              put_in_field(start + j * cell + 1, row[j], width, left)))
+    while (j < row.size() && put_in_field(start + j * cell + 1, row[j], width, left))
         ++j;
     if (j < row.size())
         line.used = static_cast<size_t>(start - line.text.data()) + j * cell;
@@ -451,18 +416,16 @@ void print_all_vectors(setting& s)
         put_text(roof, "\n");
     }
     line_buffer blank;
-    std::vector<char> small;
     if (roof_kept) {
         for (int k = 0; k < s.columns; ++k)
             put_cell(blank, " ", cw, left);
-        small = small_texts(left);
     }
     for (size_t i = 0; i < s.rows.size(); ++i) {
         const std::vector<int>& row = s.rows[i];
         put_text(line, "|");
         if (s.header != 0)
             put_number(line, static_cast<std::int64_t>(i + 1), cw, left);
-        size_t j = roof_kept ? put_fitting_cells(line, blank, small, row, cw, left) : 0;
+        size_t j = roof_kept ? put_fitting_cells(line, blank, row, cw, left) : 0;
         if (!roof_kept || j < row.size()) {
             for (; j < static_cast<size_t>(s.columns); ++j)
                 put_value(line, s, row, j, cw, left);
