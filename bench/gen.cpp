@@ -5,6 +5,8 @@
 //   gen data N    the same N rows without the configuration section
 //   gen line N    one line of N cells: 26 zeros, then 0 and SUM(A:Z) alternating
 //   gen lines N   N lines of numbers and range sums
+//   gen wide N    config.width=11, then N rows of 9 numbers of one to ten
+//                 characters up to the int limits and a sum that stays an int
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,56 @@ std::string small_number(random_numbers& r)
     if (r.next(10) == 0)
         return std::to_string(-static_cast<int>(1 + r.next(99)));
     return std::to_string(r.next(1000));
+}
+
+// A number of one to ten characters, of every length alike, within the int
+// limits; one in ten of those of two characters or more is negative.
+long long wide_number(random_numbers& r)
+{
+    const long long low = INT32_MIN;
+    const long long high = INT32_MAX;
+    int size = 1 + static_cast<int>(r.next(10));
+    bool negative = size > 1 && r.next(10) == 0;
+    int digits = negative ? size - 1 : size;
+    long long least = 1;
+    for (int i = 1; i < digits; ++i)
+        least *= 10;
+    long long most = least * 10 - 1;
+    if (digits == 1)
+        least = negative ? 1 : 0;
+    long long bound = negative ? -low : high;
+    if (most > bound)
+        most = bound;
+    long long value = least + static_cast<long long>(r.next(static_cast<unsigned>(most - least + 1)));
+    return negative ? -value : value;
+}
+
+// Rows of 9 such numbers and the sum of as many of them, from A on, as keep
+// it an int. Only config_table takes them: fixed_table widens its columns
+// for every value longer than three characters.
+void wide_rows(long count)
+{
+    random_numbers r;
+    std::fputs("config.width=11\n=\n", stdout);
+    std::string line;
+    for (long i = 0; i < count; ++i) {
+        line.clear();
+        long long total = 0;
+        char last = 'A' - 1;
+        bool fits = true;
+        for (int j = 0; j < 9; ++j) {
+            long long value = wide_number(r);
+            total += value;
+            fits = fits && total >= INT32_MIN && total <= INT32_MAX;
+            if (fits)
+                last = static_cast<char>('A' + j);
+            line += std::to_string(value) + ";";
+        }
+        line += "SUM(A:";
+        line += last;
+        line += ")\n";
+        std::fputs(line.c_str(), stdout);
+    }
 }
 
 void rows(long count, bool with_config)
@@ -76,7 +128,7 @@ void range_lines(long count)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fputs("usage: gen rows|data|line|lines N\n", stderr);
+        std::fputs("usage: gen rows|data|line|lines|wide N\n", stderr);
         return 2;
     }
     long n = std::atol(argv[2]);
@@ -88,6 +140,9 @@ int main(int argc, char** argv)
         long_line(n);
     else if (std::strcmp(argv[1], "lines") == 0)
         range_lines(n);
+    else if (std::strcmp(argv[1], "wide") == 0)
+        wide_rows(n);
+
     else
         return 2;
     return 0;

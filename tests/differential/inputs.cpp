@@ -4,8 +4,8 @@
 // shapes are aimed at one seam each of the fast programs: the line
 // buffer their table lines are built in, the width at which a number stops
 // fitting its field, the bytes after "SUM(", the 64 KiB of a read of
-// standard input, and the eight bytes in which fixed_table reads a short
-// number cell at once.
+// standard input, and short number cells with bytes next to the digits in
+// place of one.
 
 #include "inputs.h"
 
@@ -434,11 +434,10 @@ std::string config_at_field_edge(Random& r)
     return text;
 }
 
-// short_cell -- a cell of up to nine characters around the short number
-// cells fixed_table reads eight bytes at a time (an optional '-' and one to
-// seven digits ended by ';'): leading zeros now and then, and now and then a
-// byte in place of a digit that differs from a digit in one half of its
-// bits only, or that ends a C string
+// short_cell -- a number cell of up to nine characters, an optional '-'
+// and digits: leading zeros now and then, and now and then a byte in place
+// of a digit that differs from a digit in one half of its bits only, or
+// that ends a C string
 std::string short_cell(Random& r)
 {
     bool negative = r.one_in(3);
@@ -455,8 +454,8 @@ std::string short_cell(Random& r)
     return text;
 }
 
-// short_cell_rows -- rows of short cells, so that a row's last cells lie
-// on either side of eight bytes before the end of its line
+// short_cell_rows -- rows of short cells, a row's last cells at every short
+// distance from the end of its line
 std::string short_cell_rows(Random& r, const std::string& head)
 {
     std::string text = head;
