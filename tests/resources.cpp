@@ -145,6 +145,17 @@ TEST_P(All, EveryAllocationFails)
     RecordProperty("out_of_memory_runs", out_of_memory_runs);
 }
 
+// The CPU time of a run whose input came late: no more than that of the
+// plain run and a tenth of a second, where a program that spun while it
+// waited would take most of the time it waited. The plain run's own is
+// counted, as under an emulator it is most of a tenth already.
+void expect_no_spinning(const Result& plain, const Result& late)
+{
+    EXPECT_LT(late.cpu_seconds, plain.cpu_seconds + 0.1)
+        << "CPU time while the input was " << late_input_ms << " ms late, against " << plain.cpu_seconds
+        << " s of the plain run";
+}
+
 // A standard input left non-blocking, empty until the input comes a moment
 // later: the program waits for it, without spinning, and reads it whole.
 TEST_P(Reading, InputComesLateOnANonBlockingPipe)
@@ -152,7 +163,7 @@ TEST_P(Reading, InputComesLateOnANonBlockingPipe)
     Result expected = plain();
     Result r = run_program(program(), GetParam().input, Output::pipe, Stdin::late_pipe);
     expect_same(expected, r);
-    EXPECT_LT(r.cpu_seconds, 0.1) << "CPU time while the input was " << late_input_ms << " ms late";
+    expect_no_spinning(expected, r);
 }
 
 TEST_P(Typing, InputComesLateOnANonBlockingTerminal)
@@ -162,7 +173,7 @@ TEST_P(Typing, InputComesLateOnANonBlockingTerminal)
     // Ctrl-D at the start of a line ends the input.
     Result r = run_program(program(), row.input + "\x04", Output::pipe, Stdin::late_terminal);
     expect_same(expected, r);
-    EXPECT_LT(r.cpu_seconds, 0.1) << "CPU time while the input was " << late_input_ms << " ms late";
+    expect_no_spinning(expected, r);
 }
 
 // Why strace cannot inject a failed read here, or "".
