@@ -39,7 +39,7 @@ fi
 may_skip=(
     # A limit of address space applies to the emulator, which alone maps
     # more than the limit the cases set (128 MiB for its code buffer).
-    '_beyond_memory$'
+    '_beyond_memory'
 )
 
 fail() {
