@@ -117,6 +117,9 @@ dpkg-deb -x "$deb" "$root"
 # whose size is known only at run time, and libstdc++ calls them as compiler
 # builtins, so no fortify level can check them: lintian leaves them out of
 # its list of fortifiable functions for that reason, and so does this check.
+# read and poll are called only on buffers whose size the compiler knows:
+# _FORTIFY_SOURCE checks those calls as it compiles them and calls the plain
+# functions, which hardening-check counts as unprotected.
 # A program is marked for control flow protection only when every object
 # linked into it is, the C library's start files among them; where those are
 # not, no program of the system can be, and the check is left out.
@@ -131,7 +134,7 @@ for program in "${programs[@]}"; do
     missing=$(grep ': no' <<<"$report" | grep -v '(ignored)$' |
               grep -v 'Fortify Source functions: no, only unprotected functions found!' || true)
     if grep -q 'Fortify Source functions: no' <<<"$report"; then
-        missing+=$(sed -n 's/^\tunprotected: //p' <<<"$report" | grep -vxE 'w?mem(cpy|move|set)' || true)
+        missing+=$(sed -n 's/^\tunprotected: //p' <<<"$report" | grep -vxE 'w?mem(cpy|move|set)|read|poll' || true)
     fi
     if [ -n "$missing" ]; then
         echo "$report" >&2
