@@ -517,14 +517,21 @@ const char* const prlimit_path = "/usr/bin/prlimit";
 
 }  // namespace
 
-std::string address_space_unlimitable()
+bool under_address_sanitizer()
 {
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-    return "the programs run under AddressSanitizer, whose shadow memory needs far more address space than "
-           "any limit a case sets";
+    return true;
 #endif
 #endif
+    return false;
+}
+
+std::string address_space_unlimitable()
+{
+    if (under_address_sanitizer())
+        return "the programs run under AddressSanitizer, whose shadow memory needs far more address space than "
+               "any limit a case sets";
 #ifdef TEST_EMULATOR
     return std::string("the programs run under the emulator ") + TEST_EMULATOR +
            ", to which the limit of address space applies";

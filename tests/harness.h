@@ -132,6 +132,11 @@ std::string hang_up_unseen();
 // The program that a case runs: the table's own, or another beside it.
 std::string program_of(const Case& c);
 
+// Whether the programs, built as the harness is, run under AddressSanitizer,
+// whose allocator and shadow memory rule out a preloaded allocator and a
+// small limit of address space.
+bool under_address_sanitizer();
+
 // Why a program cannot be run under a limit of its address space here, or
 // "" when it can.
 std::string address_space_unlimitable();

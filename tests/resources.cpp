@@ -56,7 +56,9 @@ class Short : public testing::TestWithParam<Row> {
 protected:
     std::string program() const
     {
-        return (std::filesystem::path(PROGRAM_PATH).parent_path() / GetParam().program).string();
+        Case c{};
+        c.program = GetParam().program;
+        return program_of(c);
     }
 
     Result plain() const
@@ -78,12 +80,7 @@ protected:
 // Why a library cannot be preloaded into the programs here, or "".
 std::string unpreloadable()
 {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return "the programs run under AddressSanitizer, whose allocator must come first";
-#endif
-#endif
-    return "";
+    return under_address_sanitizer() ? "the programs run under AddressSanitizer, whose allocator must come first" : "";
 }
 
 // What standard output may hold when memory ran out: the start of the plain
