@@ -152,6 +152,58 @@ const char* to_int(const char* p, const char* end, int& value)
     return read.ec == std::errc() ? read.ptr : nullptr;
 }
 
+// load_word -- eight bytes of text as one number, the first byte lowest
+std::uint64_t load_word(const char* text)
+{
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(text);
+    return static_cast<std::uint64_t>(b[0]) | static_cast<std::uint64_t>(b[1]) << 8 |
+           static_cast<std::uint64_t>(b[2]) << 16 | static_cast<std::uint64_t>(b[3]) << 24 |
+           static_cast<std::uint64_t>(b[4]) << 32 | static_cast<std::uint64_t>(b[5]) << 40 |
+           static_cast<std::uint64_t>(b[6]) << 48 | static_cast<std::uint64_t>(b[7]) << 56;
+}
+
+// read_short_cell -- the value of a number cell in its commonest form, an
+// optional '-' and digits, seven characters at most, ended by ';', at least
+// eight bytes before the end of the line; returns where its ';' is, or
+// nullptr for any other cell
+const char* read_short_cell(const char* p, const char* end, int& value)
+{
+    // This stands for to_int and for the length_of of the width check,
+    // whose loops over the digits end where the processor cannot foresee
+    // in a table of numbers of mixed lengths: the cell is read from one
+    // eight-byte word with no branch on its length.
+    if (end - p < 8)
+        return nullptr;
+    const std::uint64_t ones = 0x0101010101010101;
+    const std::uint64_t high_bits = ones * 0x80;
+    std::uint64_t word = load_word(p);
+    // The high bit of the first ';' byte is set; bytes after it do not count.
+    std::uint64_t semicolons = word ^ (ones * ';');
+    std::uint64_t ends = (semicolons - ones) & ~semicolons & high_bits;
+    if (ends == 0)
+        return nullptr;
+    int size = __builtin_ctzll(ends) / 8;
+    int sign = (word & 0xFF) == '-' ? 1 : 0;
+    int count = size - sign;
+    // The high bit of every byte that is no digit: a digit's high half is 3
+    // and its low half at most 9.
+    std::uint64_t non_digits =
+        ((word & (ones * 0xF0)) ^ (ones * 0x30)) | (((word & (ones * 0x0F)) + ones * 6) & (ones * 0xF0));
+    non_digits = (((non_digits & (ones * 0x7F)) + ones * 0x7F) | non_digits) & high_bits;
+    std::uint64_t digit_bytes = ((std::uint64_t{1} << (8 * size)) - 1) & ~((std::uint64_t{1} << (8 * sign)) - 1);
+    if (count == 0 || (non_digits & digit_bytes) != 0)
+        return nullptr;
+    // The digits' values moved to the top bytes, the last digit in the top
+    // byte (a '-' leaves room for six digits at most), then joined in pairs,
+    // fours and eights.
+    std::uint64_t number = ((word ^ (ones * '0')) >> (8 * sign)) << (8 * (8 - count));
+    number = (number * 10 + (number >> 8)) & 0x00FF00FF00FF00FF;
+    number = (number * 100 + (number >> 16)) & 0x0000FFFF0000FFFF;
+    number = (number * 10000 + (number >> 32)) & 0x00000000FFFFFFFF;
+    value = sign != 0 ? -static_cast<int>(number) : static_cast<int>(number);
+    return p + size;
+}
+
 // sum_letters -- the two characters of SUM(X:Y), as the scan format
 // "SUM(%c:%c)" takes them from the cell read as a C string; false unless it
 // would store both
@@ -204,10 +256,19 @@ int get_numbers(setting& s, std::string line)
             row.push_back(static_cast<int>(total));
         } else {
             int value = 0;
-            end = to_int(start, line_end, value);
-            if (end == nullptr)
-                get_error_101(s);
-            check_num_of_lettersb4(s, value);
+            end = read_short_cell(start, line_end, value);
+            if (end != nullptr) {
+                // A text no longer than the width holds a value that passes
+                // the check untouched; leading zeros only make the text
+                // longer than the value.
+                if (end - start > s.width)
+                    check_num_of_lettersb4(s, value);
+            } else {
+                end = to_int(start, line_end, value);
+                if (end == nullptr)
+                    get_error_101(s);
+                check_num_of_lettersb4(s, value);
+            }
             if (value > s.max || value < s.min)
                 get_error_100(s);
             row.push_back(value);
@@ -418,12 +479,53 @@ bool number_into_field(char* field, std::int64_t number, int width, bool left)
     return true;
 }
 
+// The small numbers, whose texts are kept in a table: each entry is the
+// text, of at most small_entry - 1 characters, and a space.
+constexpr int smallest_small = -99;
+constexpr int largest_small = 999;
+constexpr int small_entry = 4;
+
+// small_texts -- for every small number, the small_entry bytes written
+// from where its text begins in a field of at least small_entry - 1
+// characters: the text padded with spaces to small_entry - 1 characters on
+// the side away from the alignment, and a space, which is the field's next
+// character or the one after the field
+std::vector<char> small_texts(bool left)
+{
+    std::vector<char> texts(small_entry * (largest_small - smallest_small + 1), ' ');
+    for (int number = smallest_small; number <= largest_small; ++number) {
+        char text[small_entry - 1];
+        size_t length = static_cast<size_t>(std::to_chars(text, text + sizeof text, number).ptr - text);
+        std::memcpy(&texts[small_entry * static_cast<size_t>(number - smallest_small)] +
+                        (left ? 0 : sizeof text - length),
+                    text, length);
+    }
+    return texts;
+}
+
+// small_number_into_field -- a small number copied from texts into a
+// blank field of at least small_entry - 1 characters; false for any other
+// number or field
+bool small_number_into_field(char* field, std::int64_t number, int width, bool left, const std::vector<char>& texts)
+{
+    // This stands for number_into_field on the numbers most tables hold:
+    // the text is one copy of small_entry bytes, where std::to_chars
+    // branches on the sign and the length of every number, which the
+    // processor cannot foresee in a table of numbers of mixed lengths.
+    if (width < small_entry - 1 || number < smallest_small || number > largest_small)
+        return false;
+    std::memcpy(field + (left ? 0 : width - (small_entry - 1)),
+                &texts[small_entry * static_cast<size_t>(number - smallest_small)], small_entry);
+    return true;
+}
+
 // put_fitting_cells -- the cells of a row, as long as their numbers fit
 // the width, over a copy of blank_cells, the line of as many blank cells as
-// the table has columns; returns how many were written, and the line ends
+// the table has columns, the small numbers' texts taken from
+// small_number_texts; returns how many were written, and the line ends
 // after them, or after the blank cells when all of the row's were written
-size_t put_fitting_cells(line_buffer& line, const line_buffer& blank_cells, const std::vector<int>& row, int width,
-                         bool left)
+size_t put_fitting_cells(line_buffer& line, const line_buffer& blank_cells, const std::vector<char>& small_number_texts,
+                         const std::vector<int>& row, int width, bool left)
 {
     // This stands for one put_cell per cell, for the bulk of every table:
     // one copy of the blank cells and each number written straight into its
@@ -433,7 +535,9 @@ size_t put_fitting_cells(line_buffer& line, const line_buffer& blank_cells, cons
     std::memcpy(start, blank_cells.text.data(), blank_cells.used);
     size_t cell = static_cast<size_t>(width) + 3;
     size_t j = 0;
-    while (j < row.size() && number_into_field(start + j * cell + 1, row[j], width, left))
+    while (j < row.size() &&
+           (small_number_into_field(start + j * cell + 1, row[j], width, left, small_number_texts) ||
+            number_into_field(start + j * cell + 1, row[j], width, left)))
         ++j;
     if (j < row.size())
         line.used = static_cast<size_t>(start - line.text.data()) + j * cell;
@@ -448,8 +552,8 @@ void print_all_vectors(setting& s)
     line_buffer line;
     // Every line of the table is as long as its border. When the border
     // fits in the buffer with its newline, it is built once, and so are the
-    // blank cells of a row, and the rows are written over the blank cells;
-    // else they go cell by cell. No
+    // blank cells of a row and the texts of the small numbers, and the rows
+    // are written over the blank cells; else they go cell by cell. No
     // number fits a field of width 0, so such rows go cell by cell too.
     line_buffer roof;
     std::int64_t roof_size = 1 + static_cast<std::int64_t>(roof_segments(s)) * (static_cast<std::int64_t>(cw) + 3);
@@ -459,16 +563,18 @@ void print_all_vectors(setting& s)
         put_text(roof, "\n");
     }
     line_buffer blank_cells;
+    std::vector<char> small_number_texts;
     if (lines_fit) {
         for (int k = 0; k < s.columns; ++k)
             put_cell(blank_cells, " ", cw, left);
+        small_number_texts = small_texts(left);
     }
     for (size_t i = 0; i < s.rows.size() && std::cout; ++i) {
         const std::vector<int>& row = s.rows[i];
         put_text(line, "|");
         if (s.header != 0)
             put_number(line, static_cast<std::int64_t>(i + 1), cw, left);
-        size_t j = lines_fit ? put_fitting_cells(line, blank_cells, row, cw, left) : 0;
+        size_t j = lines_fit ? put_fitting_cells(line, blank_cells, small_number_texts, row, cw, left) : 0;
         if (!lines_fit || j < row.size()) {
             for (; j < static_cast<size_t>(s.columns); ++j)
                 put_value(line, s, row, j, cw, left);
@@ -508,6 +614,9 @@ int main()
     input in;
     std::cin.rdbuf(&in);
     std::cin.exceptions(std::ios::badbit);
+    // Every write to std::cout is flushed where it is made, so the flush of
+    // std::cout that each read would make first has nothing to write.
+    std::cin.tie(nullptr);
     try {
         setting s;
         get_line(s);

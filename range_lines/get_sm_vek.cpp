@@ -75,9 +75,9 @@ void write_text(const char* text, size_t size)
 {
     // This stands for std::cout.write and std::endl; the line still
     // reaches the output at the moment std::endl would flush it. Every other
-    // write to std::cout ends with std::endl or is flushed by the read that
-    // follows it, so nothing waits in its buffer to come before the line,
-    // and a failure is kept in std::cout's state, where finish looks for it.
+    // write to std::cout ends with std::endl or std::flush, so nothing waits
+    // in its buffer to come before the line, and a failure is kept in
+    // std::cout's state, where finish looks for it.
     while (size > 0 && std::cout) {
         ssize_t written = write(STDOUT_FILENO, text, size);
         if (written < 0 && errno == EINTR)
@@ -248,6 +248,9 @@ int main()
     input in;
     std::cin.rdbuf(&in);
     std::cin.exceptions(std::ios::badbit);
+    // Every write to std::cout is flushed where it is made, so the flush of
+    // std::cout that each read would make first has nothing to write.
+    std::cin.tie(nullptr);
     try {
         setting s{-99, 100};
         process_input(s);
