@@ -116,7 +116,10 @@ void sum_range(const std::vector<int>& row, char first, char last)
 // drops the rest of the line
 std::vector<int> parse_line(const std::string& line, const setting& s)
 {
+    // Room for a value per cell at once stands for a row grown as the
+    // values come, which allocates and copies it again and again.
     std::vector<int> row;
+    row.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), ';')) + 1);
     std::string_view rest = line;
     // A ';' ends a cell; the text after the last one is a cell only when it
     // is not empty.
