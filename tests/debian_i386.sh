@@ -25,47 +25,6 @@ fail() {
     exit 1
 }
 
-started=$SECONDS
-stage() {
-    echo "$1: $((SECONDS - started)) s"
-    started=$SECONDS
-}
-
-mounted() {
-    awk -v root="$root" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/self/mounts
-}
-
-inside() {
-    local pid
-    for pid in /proc/[0-9]*; do
-        if [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ]; then
-            echo "${pid#/proc/}"
-        fi
-    done
-}
-
-# Ends what is still running inside the chroot (a tmux server a failed test
-# left behind holds the terminals open) and unmounts what was mounted there.
-cleanup() {
-    local mount left pids
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        mapfile -t pids < <(inside)
-        ((${#pids[@]})) || break
-        kill -KILL "${pids[@]}" 2>/dev/null || true
-        sleep 0.5
-    done
-    for mount in "$root/dev/pts" "$root/proc"; do
-        if mounted | grep -qxF "$mount"; then
-            umount "$mount" || echo "could not unmount $mount" >&2
-        fi
-    done
-    left=$(mounted)
-    if [ -n "$left" ]; then
-        echo "still mounted: $left" >&2
-        return 1
-    fi
-}
-
 [ "$(id -u)" = 0 ] || fail "debootstrap and chroot need root"
 command -v debootstrap >/dev/null || fail "debootstrap is not installed"
 
@@ -84,6 +43,7 @@ rm -f "$probe"
 [ -n "${VERSION_CODENAME:-}" ] || fail "/etc/os-release names no release (VERSION_CODENAME)"
 suite=$VERSION_CODENAME
 mirror=$(tests/debian_mirror.sh "$suite")
+. tests/chroot.sh
 
 version=$(dpkg-parsechangelog -S Version)
 src=/home/$user/cell-tables-$version
@@ -96,22 +56,14 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-echo "debootstrap --arch=$arch --variant=buildd $suite from $mirror"
-if ! debootstrap --arch="$arch" --variant=buildd "$suite" "$root" "$mirror" >"$out/debootstrap.log" 2>&1; then
-    tail -n 30 "$out/debootstrap.log" >&2
-    fail "debootstrap failed (log: $out/debootstrap.log)"
-fi
-stage "debootstrap"
+bootstrap --arch="$arch" --variant=buildd
 
 mount -t proc proc "$root/proc"
 # A terminal instance of the chroot's own, for the tests that run tmux.
 mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$root/dev/pts"
 
 chroot "$root" useradd --create-home "$user"
-git ls-files -z | while IFS= read -r -d '' file; do
-    [ ! -e "$file" ] || printf '%s\0' "$file"
-done | tar --null -T - -cf - | (mkdir -p "$root$src" && tar -xf - -C "$root$src")
-chroot "$root" chown -R "$user:" "/home/$user"
+copy_tracked "$user" "$src"
 
 apt=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive apt-get -q)
 if ! { "${apt[@]}" update && "${apt[@]}" build-dep -y --no-install-recommends "$src"; } \

@@ -28,44 +28,6 @@ fail() {
     exit 1
 }
 
-started=$SECONDS
-stage() {
-    echo "$1: $((SECONDS - started)) s"
-    started=$SECONDS
-}
-
-mounted() {
-    awk -v root="$root" '$2 == root || index($2, root "/") == 1 { print $2 }' /proc/self/mounts
-}
-
-inside() {
-    local pid
-    for pid in /proc/[0-9]*; do
-        if [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ]; then
-            echo "${pid#/proc/}"
-        fi
-    done
-}
-
-# Ends what is still running inside the chroot and unmounts its /proc.
-cleanup() {
-    local left pids
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        mapfile -t pids < <(inside)
-        ((${#pids[@]})) || break
-        kill -KILL "${pids[@]}" 2>/dev/null || true
-        sleep 0.5
-    done
-    if mounted | grep -qxF "$root/proc"; then
-        umount "$root/proc" || echo "could not unmount $root/proc" >&2
-    fi
-    left=$(mounted)
-    if [ -n "$left" ]; then
-        echo "still mounted: $left" >&2
-        return 1
-    fi
-}
-
 # The README's first command is its first indented line; the packages it
 # needs are named in the README's words too.
 command=$(awk '/^    [^ ]/ { sub(/^    /, ""); print; exit }' README.md)
@@ -83,6 +45,7 @@ command -v debootstrap >/dev/null || fail "debootstrap is not installed (tests/d
 [ -n "${VERSION_CODENAME:-}" ] || fail "/etc/os-release names no release (VERSION_CODENAME)"
 suite=$VERSION_CODENAME
 mirror=$(tests/debian_mirror.sh "$suite") || fail "no archive for $suite in apt's sources"
+. tests/chroot.sh
 
 [ -z "$(mounted)" ] || fail "something is still mounted in $root: $(mounted)"
 rm -rf --one-file-system "$root" "$out"/*.log
@@ -91,12 +54,7 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-echo "debootstrap --variant=minbase $suite from $mirror"
-if ! debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$out/debootstrap.log" 2>&1; then
-    tail -n 30 "$out/debootstrap.log" >&2
-    fail "debootstrap failed (log: $out/debootstrap.log)"
-fi
-stage "debootstrap"
+bootstrap --variant=minbase
 
 mount -t proc proc "$root/proc"
 apt=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive apt-get -q)
@@ -113,10 +71,7 @@ done
 stage "${packages[*]} installed"
 
 chroot "$root" useradd --create-home "$user"
-git ls-files -z | while IFS= read -r -d '' file; do
-    [ ! -e "$file" ] || printf '%s\0' "$file"
-done | tar --null -T - -cf - | (mkdir -p "$root$src" && tar -xf - -C "$root$src")
-chroot "$root" chown -R "$user:" "/home/$user"
+copy_tracked "$user" "$src"
 
 echo "in $src as $user: $command"
 status=0
