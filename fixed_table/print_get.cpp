@@ -152,6 +152,58 @@ const char* to_int(const char* p, const char* end, int& value)
     return read.ec == std::errc() ? read.ptr : nullptr;
 }
 
+// load_word -- eight bytes of text as one number, the first byte lowest
+std::uint64_t load_word(const char* text)
+{
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(text);
+    return static_cast<std::uint64_t>(b[0]) | static_cast<std::uint64_t>(b[1]) << 8 |
+           static_cast<std::uint64_t>(b[2]) << 16 | static_cast<std::uint64_t>(b[3]) << 24 |
+           static_cast<std::uint64_t>(b[4]) << 32 | static_cast<std::uint64_t>(b[5]) << 40 |
+           static_cast<std::uint64_t>(b[6]) << 48 | static_cast<std::uint64_t>(b[7]) << 56;
+}
+
+// read_short_cell -- the value of a number cell in its commonest form, an
+// optional '-' and digits, seven characters at most, ended by ';', at least
+// eight bytes before the end of the line; returns where its ';' is, or
+// nullptr for any other cell
+const char* read_short_cell(const char* p, const char* end, int& value)
+{
+    // This stands for to_int and for the length_of of the width check,
+    // whose loops over the digits end where the processor cannot foresee
+    // in a table of numbers of mixed lengths: the cell is read from one
+    // eight-byte word with no branch on its length.
+    if (end - p < 8)
+        return nullptr;
+    const std::uint64_t ones = 0x0101010101010101;
+    const std::uint64_t high_bits = ones * 0x80;
+    std::uint64_t word = load_word(p);
+    // The high bit of the first ';' byte is set; bytes after it do not count.
+    std::uint64_t semicolons = word ^ (ones * ';');
+    std::uint64_t ends = (semicolons - ones) & ~semicolons & high_bits;
+    if (ends == 0)
+        return nullptr;
+    int size = __builtin_ctzll(ends) / 8;
+    int sign = (word & 0xFF) == '-' ? 1 : 0;
+    int count = size - sign;
+    // The high bit of every byte that is no digit: a digit's high half is 3
+    // and its low half at most 9.
+    std::uint64_t non_digits =
+        ((word & (ones * 0xF0)) ^ (ones * 0x30)) | (((word & (ones * 0x0F)) + ones * 6) & (ones * 0xF0));
+    non_digits = (((non_digits & (ones * 0x7F)) + ones * 0x7F) | non_digits) & high_bits;
+    std::uint64_t digit_bytes = ((std::uint64_t{1} << (8 * size)) - 1) & ~((std::uint64_t{1} << (8 * sign)) - 1);
+    if (count == 0 || (non_digits & digit_bytes) != 0)
+        return nullptr;
+    // The digits' values moved to the top bytes, the last digit in the top
+    // byte (a '-' leaves room for six digits at most), then joined in pairs,
+    // fours and eights.
+    std::uint64_t number = ((word ^ (ones * '0')) >> (8 * sign)) << (8 * (8 - count));
+    number = (number * 10 + (number >> 8)) & 0x00FF00FF00FF00FF;
+    number = (number * 100 + (number >> 16)) & 0x0000FFFF0000FFFF;
+    number = (number * 10000 + (number >> 32)) & 0x00000000FFFFFFFF;
+    value = sign != 0 ? -static_cast<int>(number) : static_cast<int>(number);
+    return p + size;
+}
+
 // sum_letters -- the two characters of SUM(X:Y), as the scan format
 // "SUM(%c:%c)" takes them from the cell read as a C string; false unless it
 // would store both
@@ -204,10 +256,19 @@ int get_numbers(setting& s, std::string line)
             row.push_back(static_cast<int>(total));
         } else {
             int value = 0;
-            end = to_int(start, line_end, value);
-            if (end == nullptr)
-                get_error_101(s);
-            check_num_of_lettersb4(s, value);
+            end = read_short_cell(start, line_end, value);
+            if (end != nullptr) {
+                // A text no longer than the width holds a value that passes
+                // the check untouched; leading zeros only make the text
+                // longer than the value.
+                if (end - start > s.width)
+                    check_num_of_lettersb4(s, value);
+            } else {
+                end = to_int(start, line_end, value);
+                if (end == nullptr)
+                    get_error_101(s);
+                check_num_of_lettersb4(s, value);
+            }
             if (value > s.max || value < s.min)
                 get_error_100(s);
             row.push_back(value);
