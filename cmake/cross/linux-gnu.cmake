@@ -4,7 +4,7 @@
 # /usr/<triplet>, and its programs run by qemu-user. The tests start the
 # programs themselves, which binfmt_misc hands to qemu; those find the
 # target's libraries through QEMU_LD_PREFIX=/usr/<triplet> in the tests'
-# environment (tests/cross.sh sets it).
+# environment (.ci/cross.sh sets it).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_CXX_COMPILER ${cross_triplet}-g++)
 set(CMAKE_FIND_ROOT_PATH /usr/${cross_triplet})

@@ -7,7 +7,7 @@
 // input, output and error; the server answers with the child's pid, then its
 // wait status (-1 when it could not fork or wait). Each int is sent in
 // network byte order, as a runner may drive a program built for another
-// architecture (tests/cross.sh).
+// architecture (.ci/cross.sh).
 
 #ifndef DIFFERENTIAL_PROTOCOL_H
 #define DIFFERENTIAL_PROTOCOL_H

@@ -10,7 +10,7 @@
 # skipped unless may_skip below names it with its reason, and on any
 # difference; where qemu-user, binfmt_misc or the cross compiler is missing
 # and cannot be had, it fails and says which.
-#   tests/cross.sh arm64|armhf|s390x|ppc64el [COUNT]
+#   .ci/cross.sh arm64|armhf|s390x|ppc64el [COUNT]
 # COUNT is the number of random inputs of each program, 4000 unless given.
 # The build is build/cross-<arch>; its tests run again, once it is built,
 # with QEMU_LD_PREFIX=/usr/<triplet> ctest --test-dir build/cross-<arch>.
@@ -19,7 +19,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage="usage: tests/cross.sh arm64|armhf|s390x|ppc64el [COUNT]"
+usage="usage: .ci/cross.sh arm64|armhf|s390x|ppc64el [COUNT]"
 case ${1:-} in
 arm64) triplet=aarch64-linux-gnu qemu=aarch64 ;;
 armhf) triplet=arm-linux-gnueabihf qemu=arm ;;
@@ -43,7 +43,7 @@ may_skip=(
 )
 
 fail() {
-    echo "tests/cross.sh $arch: $*" >&2
+    echo ".ci/cross.sh $arch: $*" >&2
     exit 1
 }
 

@@ -16,7 +16,7 @@
 # - lintian --pedantic -E -I reports nothing that is not overridden, for the
 #   package, the .changes and the source package;
 # - hardening-check finds every protection in every program.
-#   tests/debian_package.sh <directory>
+#   .ci/debian_package.sh <directory>
 set -euo pipefail
 mkdir -p "$1"
 out=$(cd "$1" && pwd)

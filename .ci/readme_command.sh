@@ -9,7 +9,7 @@
 # --variant=minbase from the archive apt fetches this machine's release
 # from, and removed again after a run that passed. Needs root, debootstrap
 # and network access to the archive.
-#   tests/readme_command.sh <directory>
+#   .ci/readme_command.sh <directory>
 set -euo pipefail
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
@@ -24,7 +24,7 @@ packages=(g++ cmake ninja-build)
 absent=(googletest libgtest-dev mandoc tmux)
 
 fail() {
-    echo "tests/readme_command.sh: $1" >&2
+    echo ".ci/readme_command.sh: $1" >&2
     exit 1
 }
 
@@ -44,8 +44,8 @@ command -v debootstrap >/dev/null || fail "debootstrap is not installed (tests/d
 . /etc/os-release
 [ -n "${VERSION_CODENAME:-}" ] || fail "/etc/os-release names no release (VERSION_CODENAME)"
 suite=$VERSION_CODENAME
-mirror=$(tests/debian_mirror.sh "$suite") || fail "no archive for $suite in apt's sources"
-. tests/chroot.sh
+mirror=$(.ci/debian_mirror.sh "$suite") || fail "no archive for $suite in apt's sources"
+. .ci/chroot.sh
 
 [ -z "$(mounted)" ] || fail "something is still mounted in $root: $(mounted)"
 rm -rf --one-file-system "$root" "$out"/*.log

@@ -6,7 +6,7 @@
 # whole text. Files that cannot hold a comment are left out: the example
 # inputs and outputs and the fuzz seeds (data compared byte for byte),
 # CMakePresets.json (JSON), debian/changelog and debian/source/format.
-#   tests/licence.sh
+#   .ci/licence.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

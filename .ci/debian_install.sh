@@ -8,10 +8,10 @@
 # package's files or directories is left, no page of it in the man cache,
 # and whatis knows none of its programs. Needs root, and a machine where the
 # package is not installed.
-#   tests/debian_install.sh <cell-tables_*.deb>
+#   .ci/debian_install.sh <cell-tables_*.deb>
 set -euo pipefail
 if [ "$(id -u)" != 0 ]; then
-    echo "tests/debian_install.sh installs and removes the package: run it as root" >&2
+    echo ".ci/debian_install.sh installs and removes the package: run it as root" >&2
     exit 1
 fi
 deb=$(realpath "$1")

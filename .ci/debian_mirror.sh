@@ -4,7 +4,7 @@
 # apt itself reads its sources (sources.list and sources.list.d, one-line and
 # deb822 alike), so that a chroot comes from the same archive as the machine
 # and no address is written into the project.
-#   tests/debian_mirror.sh <suite>
+#   .ci/debian_mirror.sh <suite>
 set -euo pipefail
 uri=$(apt-get indextargets --format '$(TARGET_OF) $(RELEASE) $(REPO_URI)' |
       awk -v suite="$1" '$1 == "deb" && $2 == suite && !found { print $3; found = 1 }')

@@ -7,7 +7,7 @@
 # purge are a warning, and count here all the same). The chroot
 # and the log are made in <directory>. Needs root, piuparts and network
 # access to the archive.
-#   tests/debian_piuparts.sh <cell-tables_*.deb> <directory>
+#   .ci/debian_piuparts.sh <cell-tables_*.deb> <directory>
 set -euo pipefail
 deb=$(realpath "$1")
 mkdir -p "$2"
@@ -19,7 +19,7 @@ log=$out/piuparts.log
 
 [ "$(id -u)" = 0 ] || { echo "piuparts needs root" >&2; exit 1; }
 command -v piuparts >/dev/null || { echo "piuparts is not installed" >&2; exit 1; }
-mirror=$(tests/debian_mirror.sh "$suite")
+mirror=$(.ci/debian_mirror.sh "$suite")
 
 rm -f "$log"
 echo "piuparts -d $suite on $deb from $mirror (log: $log)"

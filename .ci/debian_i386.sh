@@ -9,7 +9,7 @@
 # and the build log land in <directory>. Each stage says how long it took.
 # Needs root, debootstrap, network access to the archive, and a kernel that
 # runs i386 programs.
-#   tests/debian_i386.sh <directory>
+#   .ci/debian_i386.sh <directory>
 set -euo pipefail
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
@@ -42,8 +42,8 @@ rm -f "$probe"
 . /etc/os-release
 [ -n "${VERSION_CODENAME:-}" ] || fail "/etc/os-release names no release (VERSION_CODENAME)"
 suite=$VERSION_CODENAME
-mirror=$(tests/debian_mirror.sh "$suite")
-. tests/chroot.sh
+mirror=$(.ci/debian_mirror.sh "$suite")
+. .ci/chroot.sh
 
 version=$(dpkg-parsechangelog -S Version)
 src=/home/$user/cell-tables-$version
