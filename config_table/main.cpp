@@ -4,6 +4,7 @@
 // prints the configuration and the rows as a bordered text table.
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,13 +16,26 @@
 #include <iostream>
 #include <limits>
 #include <new>
-#include <sstream>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// LINE_BUFFER, the size of the buffer a table line is built in, comes from
+// the build (CMakeLists.txt), which gives the tests the same.
+#ifndef LINE_BUFFER
+#error "LINE_BUFFER is not defined: build with CMake (CMakeLists.txt sets it)"
+#endif
+
 namespace {
+
+// The table: every row's values one after another, in one store, and where
+// each row's values end in it.
+struct table {
+    std::vector<int> values;
+    std::vector<size_t> ends;
+};
 
 struct setting {
     int min = std::numeric_limits<int>::min();
@@ -30,9 +44,15 @@ struct setting {
     std::string align = "left";
     int stretch = -1;
     int header = -1;
-    std::vector<std::vector<int>> rows;
+    table rows;
     int columns = 0;
     int extra_width = 0;  // part of the record; nothing here widens the columns
+};
+
+// A row of the table, where its values lie in the store.
+struct row_view {
+    const int* values;
+    size_t size;
 };
 
 [[noreturn]] void get_error_100(setting&)
@@ -70,58 +90,102 @@ bool wait_for_input()
     return ready > 0;
 }
 
-// input -- standard input read with read(2) into a buffer of its own. A
-// descriptor left non-blocking is waited on and an interrupted read is made
-// again: neither is the end of the input, as they are to the standard
-// library's own buffers.
-class input : public std::streambuf {
-public:
-    input() { setg(buffer, buffer, buffer); }
-
-private:
-    int_type underflow() override
-    {
-        ssize_t got = 0;
-        while ((got = read(STDIN_FILENO, buffer, sizeof buffer)) < 0 &&
-               (errno == EINTR || (errno == EAGAIN && wait_for_input()))) {
-        }
-        if (got <= 0)
-            return traits_type::eof();
-        setg(buffer, buffer, buffer + got);
-        return traits_type::to_int_type(buffer[0]);
-    }
-
-    char buffer[1 << 16];
+// line_reader -- standard input read with read(2) a block at a time, its
+// lines handed out where they lie in the block. Only a line that runs past
+// the end of a block is gathered into a string of its own.
+struct line_reader {
+    char block[1 << 16];
+    size_t next = 0;   // where the unread part of the block begins
+    size_t filled = 0;  // where it ends
+    bool ended = false;
+    std::string gathered;
+    bool gathered_out = false;  // the last line handed out lies in gathered
 };
 
-// read_line -- the next line of standard input; false at its end. A last
-// line cut short by the end of the input or a failed read is a line as
-// well; nothing is read once the end has been met. A line cut short by a
-// failed allocation is none: std::bad_alloc goes on to main.
-bool read_line(std::string& line)
+// fill -- the next block of standard input; false at its end. A descriptor
+// left non-blocking is waited on and an interrupted read is made again:
+// neither is the end of the input. A failed read is, as is a hang-up of the
+// terminal; nothing is read once the end has been met.
+bool fill(line_reader& in)
 {
-    if (!std::cin.good())
+    if (in.ended)
         return false;
-    std::getline(std::cin, line);
-    return !std::cin.fail() || !line.empty();
+    ssize_t got = 0;
+    while ((got = read(STDIN_FILENO, in.block, sizeof in.block)) < 0 &&
+           (errno == EINTR || (errno == EAGAIN && wait_for_input()))) {
+    }
+    in.next = 0;
+    in.filled = got > 0 ? static_cast<size_t>(got) : 0;
+    in.ended = got <= 0;
+    return !in.ended;
 }
 
+// read_line -- the next line of standard input, without its newline, valid
+// until the next call; false at its end. A last line cut short by the end
+// of the input or a failed read is a line as well. A line cut short by a
+// failed allocation is none: std::bad_alloc goes on to main.
+bool read_line(line_reader& in, std::string_view& line)
+{
+    if (in.gathered_out) {
+        in.gathered.clear();
+        in.gathered_out = false;
+    }
+    for (;;) {
+        const char* start = in.block + in.next;
+        size_t rest = in.filled - in.next;
+        const char* newline = static_cast<const char*>(std::memchr(start, '\n', rest));
+        if (newline != nullptr) {
+            size_t length = static_cast<size_t>(newline - start);
+            in.next += length + 1;
+            if (in.gathered.empty()) {
+                line = std::string_view(start, length);
+                return true;
+            }
+            in.gathered.append(start, length);
+            break;
+        }
+        in.gathered.append(start, rest);
+        if (!fill(in)) {
+            if (in.gathered.empty())
+                return false;
+            break;
+        }
+    }
+    line = in.gathered;
+    in.gathered_out = true;
+    return true;
+}
+
+// text_buffer -- a stream buffer over text that lies elsewhere, so that the
+// stream's extraction reads a value where it stands in its line
+class text_buffer : public std::streambuf {
+public:
+    explicit text_buffer(std::string_view text)
+    {
+        char* start = const_cast<char*>(text.data());
+        setg(start, start, start + text.size());
+    }
+};
+
 // get_config -- read key=value lines up to the line "="
-void get_config(setting& s)
+void get_config(setting& s, line_reader& in)
 {
     // The widest field drawn is width + 2; it must stay an int.
     const int widest = std::numeric_limits<int>::max() - 2;
-    std::string line;
+    std::string_view line;
     bool marker = false;
-    while (read_line(line)) {
+    while (read_line(in, line)) {
         if (line == "=") {
             marker = true;
             break;
         }
-        std::istringstream value(line);
+        // The key ends at the first '='; the value is read from behind it,
+        // and a line without one has no value to read.
+        size_t equals = std::min(line.find('='), line.size());
+        std::string_view key = line.substr(0, equals);
+        text_buffer text(line.substr(std::min(equals + 1, line.size())));
+        std::istream value(&text);
         value.exceptions(std::ios::badbit);
-        std::string key;
-        std::getline(value, key, '=');
         if (key == "config.min") {
             value >> s.min;
         } else if (key == "config.max") {
@@ -265,7 +329,7 @@ bool sum_letters(std::string_view cell, char& x, char& y)
 }
 
 // get_sum -- add the first count values of the row
-int get_sum(std::vector<int> row, int count, setting& s)
+int get_sum(const int* row, int count, setting& s)
 {
     std::int64_t total = 0;
     for (int i = 0; i < count; ++i)
@@ -277,68 +341,116 @@ int get_sum(std::vector<int> row, int count, setting& s)
     return sum;
 }
 
-// get_numbers -- turn one line of ';'-separated cells into a row
-int get_numbers(setting& s, std::string line)
+// cell_end -- where the cell that goes on at p ends: its ';', or the end
+// of the line
+const char* cell_end(const char* p, const char* line_end)
 {
-    std::vector<int> row;
-    row.reserve(static_cast<size_t>(s.columns));
-    int handled = 0;
+    while (p < line_end && *p != ';')
+        ++p;
+    return p;
+}
+
+bool is_sum_cell(const char* start, const char* line_end)
+{
+    return line_end - start >= 4 && std::memcmp(start, "SUM(", 4) == 0;
+}
+
+// read_sum_cell -- the SUM cell at start, its sum appended to the row
+// begun at row_start in the store; returns where the cell ends
+const char* read_sum_cell(setting& s, const char* start, const char* line_end, size_t row_start)
+{
+    const char* end = cell_end(start, line_end);
+    char x = 0;
+    char y = 0;
+    if (!sum_letters(std::string_view(start, static_cast<size_t>(end - start)), x, y))
+        get_error_101(s);
+    int count = static_cast<signed char>(y) - static_cast<signed char>(x) + 1;
+    std::vector<int>& values = s.rows.values;
+    if (count > static_cast<std::int64_t>(values.size() - row_start))
+        get_error_101(s);
+    int sum = get_sum(values.data() + row_start, count, s);
+    values.push_back(sum);
+    return end;
+}
+
+// read_number_cell -- the number cell at start, its value appended to the
+// store; returns where the cell ends
+const char* read_number_cell(setting& s, const char* start, const char* line_end)
+{
+    int value = 0;
+    const char* end = read_short_cell(start, line_end, value);
+    if (end != nullptr) {
+        // A text no longer than the width holds a value that passes the
+        // check untouched; leading zeros only make the text longer than
+        // the value.
+        if (end - start > s.width)
+            check_num_of_lettersb4(s, value);
+    } else {
+        end = to_int(start, line_end, value);
+        if (end == nullptr)
+            get_error_101(s);
+        check_num_of_lettersb4(s, value);
+    }
+    if (value > s.max || value < s.min)
+        get_error_100(s);
+    s.rows.values.push_back(value);
+    // Whatever follows the number in its cell is ignored.
+    return cell_end(end, line_end);
+}
+
+// get_numbers -- turn one line of ';'-separated cells into a row
+int get_numbers(setting& s, std::string_view line)
+{
+    size_t row_start = s.rows.values.size();
     const char* line_end = line.data() + line.size();
     const char* start = line.data();
     while (start < line_end) {
-        const char* end = start;
-        if (line_end - start >= 4 && std::memcmp(start, "SUM(", 4) == 0) {
-            while (end < line_end && *end != ';')
-                ++end;
-            char x = 0;
-            char y = 0;
-            if (!sum_letters(std::string_view(start, static_cast<size_t>(end - start)), x, y))
-                get_error_101(s);
-            int count = static_cast<signed char>(y) - static_cast<signed char>(x) + 1;
-            if (count > handled)
-                get_error_101(s);
-            // The sum reads no further than its count, so only that much of
-            // the row is copied, straight into get_sum's own copy.
-            row.push_back(get_sum(std::vector<int>(row.begin(), row.begin() + std::max(count, 0)), count, s));
-        } else {
-            int value = 0;
-            end = read_short_cell(start, line_end, value);
-            if (end != nullptr) {
-                // A text no longer than the width holds a value that passes
-                // the check untouched; leading zeros only make the text
-                // longer than the value.
-                if (end - start > s.width)
-                    check_num_of_lettersb4(s, value);
-            } else {
-                end = to_int(start, line_end, value);
-                if (end == nullptr)
-                    get_error_101(s);
-                check_num_of_lettersb4(s, value);
-            }
-            if (value > s.max || value < s.min)
-                get_error_100(s);
-            row.push_back(value);
-            // Whatever follows the number in its cell is ignored.
-            while (end < line_end && *end != ';')
-                ++end;
-        }
-        ++handled;
+        const char* end = is_sum_cell(start, line_end) ? read_sum_cell(s, start, line_end, row_start)
+                                                       : read_number_cell(s, start, line_end);
         // A ';' ends a cell; the text after the last one is a cell only
         // when it is not empty.
         start = end + 1;
     }
-    row.shrink_to_fit();
-    s.rows.push_back(std::move(row));
-    if (handled > s.columns)
-        s.columns = handled;
+    s.rows.ends.push_back(s.rows.values.size());
+    size_t handled = s.rows.values.size() - row_start;
+    if (handled > static_cast<size_t>(s.columns))
+        s.columns = static_cast<int>(handled);
     return 0;
 }
 
-// get_line -- read every further non-empty line as a row
-void get_line(setting& s)
+// reserve_rows -- room in the store for every value and row that the rest
+// of standard input can hold, when it is a file of known size, so that the
+// store never grows by copying itself; without that room it grows as it
+// goes
+void reserve_rows(setting& s, const line_reader& in)
 {
-    std::string line;
-    while (read_line(line)) {
+    struct stat file;
+    if (fstat(STDIN_FILENO, &file) != 0 || !S_ISREG(file.st_mode))
+        return;
+    off_t read_so_far = lseek(STDIN_FILENO, 0, SEEK_CUR);
+    if (read_so_far < 0 || read_so_far > file.st_size)
+        return;
+    // A value takes two bytes at least, a character and the ';' or the
+    // newline behind it; so does a row.
+    size_t rest = static_cast<size_t>(file.st_size - read_so_far) + (in.filled - in.next);
+    size_t most = rest / 2 + 1;
+    // Room that cannot be had is no failure: only what the input needs is.
+    try {
+        s.rows.values.reserve(most);
+        s.rows.ends.reserve(most);
+    } catch (const std::bad_alloc&) {
+        s.rows = table();
+    } catch (const std::length_error&) {
+        s.rows = table();
+    }
+}
+
+// get_line -- read every further non-empty line as a row
+void get_line(setting& s, line_reader& in)
+{
+    reserve_rows(s, in);
+    std::string_view line;
+    while (read_line(in, line)) {
         if (!line.empty())
             get_numbers(s, line);
     }
@@ -371,7 +483,7 @@ int column_width(const setting& s)
 // end. Widths may be far larger than any buffer worth building, so a line
 // that outgrows the buffer is written out in parts.
 struct line_buffer {
-    std::vector<char> text = std::vector<char>(1 << 16);
+    std::vector<char> text = std::vector<char>(LINE_BUFFER);
     size_t used = 0;
 };
 
@@ -512,16 +624,16 @@ void print_ABC(setting& s)
 
 // put_value -- the cell of column j of a row: its value, as many '#' as
 // the width when the value is drawn masked, or blank past the row's end
-void put_value(line_buffer& line, setting& s, const std::vector<int>& row, size_t j, int cw, bool left)
+void put_value(line_buffer& line, setting& s, row_view row, size_t j, int cw, bool left)
 {
-    if (j >= row.size()) {
+    if (j >= row.size) {
         put_cell(line, " ", cw, left);
-    } else if (check_num_of_letters(s, row[j])) {
+    } else if (check_num_of_letters(s, row.values[j])) {
         put_text(line, " ");
         put_run(line, '#', cw);
         put_text(line, " |");
     } else {
-        put_number(line, row[j], cw, left);
+        put_number(line, row.values[j], cw, left);
     }
 }
 
@@ -588,7 +700,7 @@ bool small_number_into_field(char* field, std::int64_t number, int width, bool l
 // small_number_texts; returns how many were written, and the line ends
 // after them, or after the blank cells when all of the row's were written
 size_t put_fitting_cells(line_buffer& line, const line_buffer& blank_cells, const std::vector<char>& small_number_texts,
-                         const std::vector<int>& row, int width, bool left)
+                         row_view row, int width, bool left)
 {
     // This stands for one put_cell per cell, for the bulk of every table:
     // one copy of the blank cells and each number written straight into its
@@ -598,11 +710,11 @@ size_t put_fitting_cells(line_buffer& line, const line_buffer& blank_cells, cons
     std::memcpy(start, blank_cells.text.data(), blank_cells.used);
     size_t cell = static_cast<size_t>(width) + 3;
     size_t j = 0;
-    while (j < row.size() &&
-           (small_number_into_field(start + j * cell + 1, row[j], width, left, small_number_texts) ||
-            number_into_field(start + j * cell + 1, row[j], width, left)))
+    while (j < row.size &&
+           (small_number_into_field(start + j * cell + 1, row.values[j], width, left, small_number_texts) ||
+            number_into_field(start + j * cell + 1, row.values[j], width, left)))
         ++j;
-    if (j < row.size())
+    if (j < row.size)
         line.used = static_cast<size_t>(start - line.text.data()) + j * cell;
     return j;
 }
@@ -632,13 +744,16 @@ void print_all_vectors(setting& s)
             put_cell(blank_cells, " ", cw, left);
         small_number_texts = small_texts(left);
     }
-    for (size_t i = 0; i < s.rows.size() && std::cout; ++i) {
-        const std::vector<int>& row = s.rows[i];
+    const std::vector<int>& values = s.rows.values;
+    const std::vector<size_t>& ends = s.rows.ends;
+    for (size_t i = 0; i < ends.size() && std::cout; ++i) {
+        size_t begin = i == 0 ? 0 : ends[i - 1];
+        row_view row = {values.data() + begin, ends[i] - begin};
         put_text(line, "|");
         if (s.header != 0)
             put_number(line, static_cast<std::int64_t>(i + 1), cw, left);
         size_t j = lines_fit ? put_fitting_cells(line, blank_cells, small_number_texts, row, cw, left) : 0;
-        if (!lines_fit || j < row.size()) {
+        if (!lines_fit || j < row.size) {
             for (; j < static_cast<size_t>(s.columns); ++j)
                 put_value(line, s, row, j, cw, left);
         }
@@ -674,16 +789,11 @@ int out_of_memory()
 
 int main()
 {
-    input in;
-    std::cin.rdbuf(&in);
-    std::cin.exceptions(std::ios::badbit);
-    // Every write to std::cout is flushed where it is made, so the flush of
-    // std::cout that each read would make first has nothing to write.
-    std::cin.tie(nullptr);
+    line_reader in;
     try {
         setting s;
-        get_config(s);
-        get_line(s);
+        get_config(s, in);
+        get_line(s, in);
         print_config(s);
         print_roof(s);
         if (s.header != 0)

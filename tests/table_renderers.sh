@@ -28,18 +28,18 @@ expected=$(cat <<'EOF'
 @ c
 < // put_value -- the cell of column j of a row: its value, as many '#' as
 < // the width when the value is drawn masked, or blank past the row's end
-< void put_value(line_buffer& line, setting& s, const std::vector<int>& row, size_t j, int cw, bool left)
+< void put_value(line_buffer& line, setting& s, row_view row, size_t j, int cw, bool left)
 ---
 > // put_value -- the cell of column j of a row: its value, or blank past the
 > // row's end. The setting goes unused here; it is there so that the call is
 > // the same as in config_table, whose cells may be masked.
-> void put_value(line_buffer& line, setting&, const std::vector<int>& row, size_t j, int cw, bool left)
+> void put_value(line_buffer& line, setting&, row_view row, size_t j, int cw, bool left)
 @ c
-<     if (j >= row.size()) {
+<     if (j >= row.size) {
 ---
->     if (j >= row.size())
+>     if (j >= row.size)
 @ c
-<     } else if (check_num_of_letters(s, row[j])) {
+<     } else if (check_num_of_letters(s, row.values[j])) {
 <         put_text(line, " ");
 <         put_run(line, '#', cw);
 <         put_text(line, " |");

@@ -10,7 +10,7 @@
 #include "inputs.h"
 
 // TABLE_LINE_BUFFER is the line buffer of the table programs, which the
-// build takes from their sources.
+// build gives them and the runner alike (CMakeLists.txt).
 #ifndef TABLE_LINE_BUFFER
 #error "TABLE_LINE_BUFFER is not defined: build the runner with tests/differential/CMakeLists.txt"
 #endif
@@ -323,8 +323,7 @@ std::string config_value_line(Random& r, const std::string& key, const std::stri
     }
 }
 
-// The size of the buffer the table programs build each table line in, as
-// the build reads it from their sources (CMakeLists.txt).
+// The size of the buffer the table programs build each table line in.
 const int line_buffer = TABLE_LINE_BUFFER;
 
 // table_line_length -- a table line as long as the line buffer, or one byte
