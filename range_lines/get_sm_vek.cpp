@@ -151,22 +151,32 @@ std::vector<int> parse_line(const std::string& line, const setting& s)
     return row;
 }
 
+// print_vector -- the row after its heading, each value followed by a blank
 void print_vector(const std::vector<int>& row)
 {
     if (row.empty())
         return;
-    // The line is laid out blank, with room for the widest values, and each
-    // value written over the blanks, its blank after it already in place,
-    // as the sum lines are written into a copy of their frame: one
-    // allocation or none for a line, where appending the pieces to a string
-    // grew it twice.
+    // The line is put together in a buffer of bounded size and written out
+    // whenever a piece of it has filled, so that a line that fits is one
+    // write(2) and a long one needs no room for all of its text. The room
+    // past the piece takes the widest value and its blank, so that a value
+    // is put without asking whether it fits.
     const std::string_view heading = "受け取った数値: ";
-    std::string text(heading.size() + 12 * row.size() + 1, ' ');
-    char* end = text.data() + heading.copy(text.data(), heading.size());
-    for (int value : row)
-        end = put_number(end, value) + 1;
+    const size_t piece = 1 << 16;
+    char text[piece + 12];
+    char* end = text + heading.copy(text, heading.size());
+    for (int value : row) {
+        end = put_number(end, value);
+        *end++ = ' ';
+        if (end >= text + piece) {
+            write_text(text, piece);
+            if (!std::cout)
+                return;
+            end = std::copy(text + piece, end, text);
+        }
+    }
     *end++ = '\n';
-    write_text(text.data(), static_cast<size_t>(end - text.data()));
+    write_text(text, static_cast<size_t>(end - text));
 }
 
 // wait_for_input -- wait until standard input has something to read or has

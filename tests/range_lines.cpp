@@ -159,11 +159,22 @@ Case cell_beyond_memory(const std::string& name, Output error)
     return error == Output::pipe ? c : with_error(c, error);
 }
 
+// A long number line under a limit of address space that holds the line and
+// its row a few times over, but not twelve bytes a value for its output.
+Case number_line_within_memory()
+{
+    const int count = 1750000;
+    return with_address_space({"number_line_within_memory", repeat("1;", count) + "\n",
+                               prompt + numbers(repeat("1 ", count)), "", 0},
+                              small_address_space);
+}
+
 std::vector<LargeCase> large_cases()
 {
     return {
         {"million_cells", million_cells},
         {"million_lines", million_lines},
+        {"number_line_within_memory", number_line_within_memory},
         {"cell_beyond_memory", [] { return cell_beyond_memory("cell_beyond_memory", Output::pipe); }},
         {"cell_beyond_memory_error_closed",
          [] { return cell_beyond_memory("cell_beyond_memory_error_closed", Output::closed); }},
