@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <iostream>
 #include <new>
-#include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct setting {
@@ -58,14 +58,54 @@ private:
     char buffer[1 << 16];
 };
 
+// text_buffer -- a stream buffer over text that lies elsewhere, so that the
+// stream's extraction reads a value where it stands in its line
+class text_buffer : public std::streambuf {
+public:
+    explicit text_buffer(std::string_view text)
+    {
+        char* start = const_cast<char*>(text.data());
+        setg(start, start, start + text.size());
+    }
+};
+
+bool is_space(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// next_token -- the next word of rest, as >> takes a std::string from a
+// stream: white space skipped, then the text up to the next white space;
+// false when only white space is left
+bool next_token(std::string_view& rest, std::string_view& token)
+{
+    size_t start = 0;
+    while (start < rest.size() && is_space(rest[start]))
+        ++start;
+    size_t end = start;
+    while (end < rest.size() && !is_space(rest[end]))
+        ++end;
+    token = rest.substr(start, end - start);
+    rest.remove_prefix(end);
+    return !token.empty();
+}
+
 // read_value -- extract a field from the text after '='; an empty text
 // leaves the field as it was
 template <typename T>
-void read_value(const std::string& text, T& field)
+void read_value(std::string_view text, T& field)
 {
-    std::istringstream value(text);
+    text_buffer buffer(text);
+    std::istream value(&buffer);
     value.exceptions(std::ios::badbit);
     value >> field;
+}
+
+// A word holds no white space, so >> would take all of it.
+void read_value(std::string_view text, std::string& field)
+{
+    if (!text.empty())
+        field.assign(text.data(), text.size());
 }
 
 // get_config -- one line of whitespace-separated key=value tokens
@@ -76,13 +116,12 @@ void get_config(setting& s)
         return;
     std::string line;
     std::getline(std::cin, line);
-    std::istringstream tokens(line);
-    tokens.exceptions(std::ios::badbit);
-    std::string token;
-    while (tokens >> token) {
-        std::string::size_type equals = token.find('=');
-        std::string key = token.substr(0, equals);
-        std::string value = equals == std::string::npos ? "" : token.substr(equals + 1);
+    std::string_view tokens = line;
+    std::string_view token;
+    while (next_token(tokens, token)) {
+        std::string_view::size_type equals = token.find('=');
+        std::string_view key = token.substr(0, equals);
+        std::string_view value = equals == std::string_view::npos ? "" : token.substr(equals + 1);
         if (key == "config.min")
             read_value(value, s.min);
         else if (key == "config.max")
@@ -102,11 +141,11 @@ void get_numbers(setting& s)
         return;
     std::string line;
     std::getline(std::cin, line);
-    std::istringstream tokens(line);
-    tokens.exceptions(std::ios::badbit);
-    std::string token;
-    while (tokens >> token && token != "SUM(A:C)") {
-        std::istringstream number(token);
+    std::string_view tokens = line;
+    std::string_view token;
+    while (next_token(tokens, token) && token != "SUM(A:C)") {
+        text_buffer buffer(token);
+        std::istream number(&buffer);
         int value = 0;
         if (number >> value) {
             s.numbers.push_back(value);

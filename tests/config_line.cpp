@@ -107,12 +107,31 @@ Case numbers_beyond_memory()
                               small_address_space);
 }
 
+// A long token is held once beside its line, so that a limit of address
+// space that holds the line a few times over still gives the whole answer.
+Case long_alignment_within_memory()
+{
+    const std::string align(4 << 20, 'a');
+    return with_address_space(
+        run("long_alignment_within_memory", "config.align=" + align, "1 2", "0 0 2 " + align, "1 2 "),
+        small_address_space);
+}
+
+Case long_number_within_memory()
+{
+    return with_address_space(run("long_number_within_memory", "config.min=1",
+                                  "1 " + std::string(5 << 20, '1') + " 7", "1 0 2 left", "1 7 "),
+                              small_address_space);
+}
+
 std::vector<LargeCase> large_cases()
 {
     return {
         {"million_tokens", million_tokens},
         {"configuration_beyond_memory", configuration_beyond_memory},
         {"numbers_beyond_memory", numbers_beyond_memory},
+        {"long_alignment_within_memory", long_alignment_within_memory},
+        {"long_number_within_memory", long_number_within_memory},
     };
 }
 
