@@ -7,9 +7,9 @@
 # the differential runner's random inputs for each program it has inputs
 # for, given to both programs the same way (the target's program as FAST,
 # this machine's as REFERENCE). Fails on a test that fails, on one that is
-# skipped unless may_skip below names it with its reason, and on any
-# difference; where qemu-user, binfmt_misc or the cross compiler is missing
-# and cannot be had, it fails and says which.
+# skipped unless the section [qemu] of .ci/allowed_skips allows it
+# (.ci/skips.sh), and on any difference; where qemu-user, binfmt_misc or the
+# cross compiler is missing and cannot be had, it fails and says which.
 #   .ci/cross.sh arm64|armhf|s390x|ppc64el [COUNT]
 # COUNT is the number of random inputs of each program, 4000 unless given.
 # The build is build/cross-<arch>; its tests run again, once it is built,
@@ -17,6 +17,9 @@
 # Installs what is missing with tests/deps.sh; mounting binfmt_misc and
 # registering the emulator, where they are not done yet, need root.
 set -euo pipefail
+case ${1:-} in
+-h | --help) sed -n '3,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
+esac
 cd "$(dirname "$0")/.."
 
 usage="usage: .ci/cross.sh arm64|armhf|s390x|ppc64el [COUNT]"
@@ -33,14 +36,6 @@ if ! [[ $count =~ ^[1-9][0-9]*$ ]]; then
     echo "$usage" >&2
     exit 2
 fi
-
-# Tests that may skip under the emulator: a pattern of their names each
-# (grep -E), after a comment that says why.
-may_skip=(
-    # A limit of address space applies to the emulator, which alone maps
-    # more than the limit the cases set (128 MiB for its code buffer).
-    '_beyond_memory'
-)
 
 fail() {
     echo ".ci/cross.sh $arch: $*" >&2
@@ -81,16 +76,11 @@ if ! "$build/bin/swap_demo" >/dev/null 2>"$build/emulator.err"; then
     fail "a program built for $arch ($machine) does not run here:" "$(cat "$build/emulator.err")"
 fi
 
-ctest --test-dir "$build" -j "$(nproc)" --no-tests=error --output-on-failure | tee "$build/ctest.log"
-skipped=$(sed -n '/^The following tests did not run:/,/^$/s/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' \
-          "$build/ctest.log")
-for pattern in "${may_skip[@]}"; do
-    skipped=$(grep -vE -- "$pattern" <<<"$skipped" || true)
-done
-if [ -n "$skipped" ]; then
-    fail "under qemu-$qemu-static these tests did not run (their reasons are in" \
-        "$build/Testing/Temporary/LastTest.log):"$'\n'"$skipped"
-fi
+rm -f "$build/Testing/junit.xml"
+ctest --test-dir "$build" -j "$(nproc)" --no-tests=error --output-on-failure \
+    --output-junit "$PWD/$build/Testing/junit.xml"
+.ci/skips.sh qemu "$build" ||
+    fail "under qemu-$qemu-static tests did not run that .ci/allowed_skips does not allow (above)"
 
 # This machine's build, to compare with.
 cmake --preset dev

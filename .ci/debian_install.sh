@@ -10,6 +10,9 @@
 # package is not installed.
 #   .ci/debian_install.sh <cell-tables_*.deb>
 set -euo pipefail
+case ${1:-} in
+-h | --help) sed -n '3,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
+esac
 if [ "$(id -u)" != 0 ]; then
     echo ".ci/debian_install.sh installs and removes the package: run it as root" >&2
     exit 1

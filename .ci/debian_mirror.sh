@@ -6,6 +6,9 @@
 # and no address is written into the project.
 #   .ci/debian_mirror.sh <suite>
 set -euo pipefail
+case ${1:-} in
+-h | --help) sed -n '3,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
+esac
 uri=$(apt-get indextargets --format '$(TARGET_OF) $(RELEASE) $(REPO_URI)' |
       awk -v suite="$1" '$1 == "deb" && $2 == suite && !found { print $3; found = 1 }')
 if [ -z "$uri" ]; then

@@ -9,6 +9,9 @@
 # access to the archive.
 #   .ci/debian_piuparts.sh <cell-tables_*.deb> <directory>
 set -euo pipefail
+case ${1:-} in
+-h | --help) sed -n '3,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
+esac
 deb=$(realpath "$1")
 mkdir -p "$2"
 out=$(cd "$2" && pwd)

@@ -8,6 +8,9 @@
 # CMakePresets.json (JSON), debian/changelog and debian/source/format.
 #   .ci/licence.sh
 set -euo pipefail
+case ${1:-} in
+-h | --help) sed -n '3,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
+esac
 cd "$(dirname "$0")/.."
 
 if ! command -v licensecheck >/dev/null; then
