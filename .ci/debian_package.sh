@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the Debian package as a maintainer does and checks it. First the
-# version of CMakeLists.txt, of debian/changelog and in the footer (.Os) of
-# every manual page must agree. The tracked files of the work tree are then
-# copied to <directory>/cell-tables-<version>, so that nothing built before
-# is used, and dpkg-buildpackage -us -uc -b builds there, running the whole
-# test suite; the package and its .changes land in <directory>, beside the
-# source package that dpkg-source -b makes of the same copy before the
-# build. Then:
+# footer (.Os) of every manual page must name the version of
+# debian/changelog, which CMakeLists.txt reads. The tracked files of the
+# work tree are then copied to <directory>/cell-tables-<version>, so that
+# nothing built before is used, and dpkg-buildpackage -us -uc -b builds
+# there, running the whole test suite; the package and its .changes land in
+# <directory>, beside the source package that dpkg-source -b makes of the
+# same copy before the build. Then:
 # - the build ran the test suite, or under the nocheck profile built no test;
 # - the build wrote no compiler warning;
 # - the package holds exactly the eleven programs in /usr/bin, their
@@ -29,12 +29,7 @@ programs=$(tests/programs.sh)
 mapfile -t programs <<<"$programs"
 doc=./usr/share/doc/cell-tables
 
-version=$(sed -n 's/^project(cell_tables VERSION \([^ ]*\).*/\1/p' CMakeLists.txt)
-changelog=$(dpkg-parsechangelog -S Version)
-if [ "$version" != "$changelog" ]; then
-    echo "CMakeLists.txt has version $version, debian/changelog $changelog" >&2
-    exit 1
-fi
+version=$(dpkg-parsechangelog -S Version)
 for page in $(git ls-files '*.1'); do
     os=$(sed -n 's/^\.Os //p' "$page")
     if [ "$os" != "cell-tables $version" ]; then
