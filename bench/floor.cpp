@@ -16,19 +16,25 @@
 int main(int argc, char** argv)
 {
     bool raw = argc == 3 && std::string(argv[1]) == "--raw";
-    if (argc != (raw ? 3 : 2))
+    if (argc != (raw ? 3 : 2)) {
+        std::cerr << "usage: floor [--raw] FILE\n";
         return 2;
+    }
     std::ios::sync_with_stdio(false);
     int fd = open(argv[argc - 1], O_RDONLY);
     struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0)
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        std::cerr << "floor: cannot read " << argv[argc - 1] << "\n";
         return 1;
+    }
     size_t size = static_cast<size_t>(st.st_size);
     if (size == 0)
         return 0;
     void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (map == MAP_FAILED)
+    if (map == MAP_FAILED) {
+        std::cerr << "floor: cannot map " << argv[argc - 1] << "\n";
         return 1;
+    }
     const char* text = static_cast<const char*>(map);
     const char* end = text + size;
     while (text < end) {

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 // gen: writes the benchmark inputs to standard output, the same bytes on
 // every run.
-//   gen rows N    configuration section, then N rows of 9 numbers and a sum
-//   gen data N    the same N rows without the configuration section
-//   gen line N    one line of N cells: 26 zeros, then 0 and SUM(A:Z) alternating
-//   gen lines N   N lines of numbers and range sums
-//   gen wide N    config.width=11, then N rows of 9 numbers of one to ten
-//                 characters up to the int limits and a sum that stays an int
+//   gen rows N       configuration section, then N rows of 9 numbers and a sum
+//   gen data N       the same N rows without the configuration section
+//   gen line N       one line of N cells: 26 zeros, then 0 and SUM(A:Z)
+//                    alternating
+//   gen lines N      N lines of numbers and range sums
+//   gen wide N       config.width=11, then N rows of 9 numbers of one to ten
+//                    characters up to the int limits and a sum that stays an
+//                    int
+//   gen cell N       a line =, then N rows of the one cell 7
+//   gen cell-data N  the same N rows without the line =
+//   gen ones N       one line of N numbers 1, each followed by ;
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +113,21 @@ void long_line(long cells)
     std::fputc('\n', stdout);
 }
 
+void cell_rows(long count, bool with_config)
+{
+    if (with_config)
+        std::fputs("=\n", stdout);
+    for (long i = 0; i < count; ++i)
+        std::fputs("7\n", stdout);
+}
+
+void ones(long count)
+{
+    for (long i = 0; i < count; ++i)
+        std::fputs("1;", stdout);
+    std::fputc('\n', stdout);
+}
+
 void range_lines(long count)
 {
     random_numbers r;
@@ -127,11 +147,12 @@ void range_lines(long count)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("usage: gen rows|data|line|lines|wide N\n", stderr);
+    char* end = nullptr;
+    long n = argc == 3 ? std::strtol(argv[2], &end, 10) : -1;
+    if (argc != 3 || *argv[2] == '\0' || *end != '\0' || n < 0) {
+        std::fputs("usage: gen rows|data|line|lines|wide|cell|cell-data|ones N\n", stderr);
         return 2;
     }
-    long n = std::atol(argv[2]);
     if (std::strcmp(argv[1], "rows") == 0)
         rows(n, true);
     else if (std::strcmp(argv[1], "data") == 0)
@@ -142,8 +163,15 @@ int main(int argc, char** argv)
         range_lines(n);
     else if (std::strcmp(argv[1], "wide") == 0)
         wide_rows(n);
-
-    else
+    else if (std::strcmp(argv[1], "cell") == 0)
+        cell_rows(n, true);
+    else if (std::strcmp(argv[1], "cell-data") == 0)
+        cell_rows(n, false);
+    else if (std::strcmp(argv[1], "ones") == 0)
+        ones(n);
+    else {
+        std::fprintf(stderr, "gen: no input kind %s\n", argv[1]);
         return 2;
-    return 0;
+    }
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
