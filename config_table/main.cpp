@@ -469,8 +469,7 @@ void print_config(const setting& s)
     std::cout << std::endl;
 }
 
-// The renderer, from here to its end: the same text in config_table and
-// fixed_table but for the differences tests/table_renderers.sh expects.
+// The renderer, from here to its end.
 
 // column_width -- the display width of every column: s.width, as a
 // function so that the renderer reads as fixed_table's, whose columns widen
@@ -725,11 +724,14 @@ void print_all_vectors(setting& s)
     int cw = column_width(s);
     bool left = left_aligned(s);
     line_buffer line;
-    // Every line of the table is as long as its border. When the border
-    // fits in the buffer with its newline, it is built once, and so are the
-    // blank cells of a row and the texts of the small numbers, and the rows
-    // are written over the blank cells; else they go cell by cell. No
-    // number fits a field of width 0, so such rows go cell by cell too.
+    // When the border fits in the buffer with its newline, it is built
+    // once, and so are the blank cells of a row and the texts of the small
+    // numbers, and each row is written over the blank cells for as long as
+    // its numbers fit their fields; else it goes cell by cell. A number
+    // wider than its field (a row number wider than the column, or a value
+    // drawn whole though too wide) sends the rest of its row cell by cell,
+    // and that line comes out longer than its border. No number fits a
+    // field of width 0, so such rows go cell by cell too.
     line_buffer roof;
     std::int64_t roof_size = 1 + static_cast<std::int64_t>(roof_segments(s)) * (static_cast<std::int64_t>(cw) + 3);
     bool lines_fit = roof_size < static_cast<std::int64_t>(roof.text.size());
