@@ -3,12 +3,13 @@
 # Runs the README's first command, word for word, as a newcomer would: in a
 # fresh copy of the tracked files, in a clean chroot that holds only what the
 # README says the command needs (Debian's g++, cmake and ninja-build on a
-# minimal system), as a normal user; the command must end with 0 and its
-# standard output with examples/config_table.out, the table the README
-# shows. The chroot is made in <directory>/root by debootstrap
-# --variant=minbase from the archive apt fetches this machine's release
-# from, and removed again after a run that passed. Needs root, debootstrap
-# and network access to the archive.
+# minimal system, and none of the test dependencies, which debian/control
+# marks <!nocheck>, brought in with them), as a normal user; the command
+# must end with 0 and its standard output with examples/config_table.out,
+# the table the README shows. The chroot is made in <directory>/root by
+# debootstrap --variant=minbase from the archive apt fetches this machine's
+# release from, and removed again after a run that passed. Needs root,
+# debootstrap and network access to the archive.
 #   .ci/readme_command.sh <directory>
 set -euo pipefail
 case ${1:-} in
@@ -22,14 +23,21 @@ root=$out/root
 user=newcomer
 src=/home/$user/cell-tables
 packages=(g++ cmake ninja-build)
-# What the tests need and the first command must not: were any of it in the
-# chroot, the check could not see the command depend on it.
-absent=(googletest libgtest-dev mandoc tmux)
 
 fail() {
     echo ".ci/readme_command.sh: $1" >&2
     exit 1
 }
+
+# What the tests need and the first command must not, the Build-Depends
+# that debian/control marks <!nocheck>, each alternative: were any of it
+# brought into the chroot with the packages, the check could not see the
+# command depend on it.
+mapfile -t absent < <(
+    awk '/^Build-Depends:/ { inside = 1; sub(/^Build-Depends:/, ""); print; next }
+         inside && /^[ \t]/ { print; next } { inside = 0 }' debian/control |
+        tr ',|' '\n\n' | grep '<!nocheck>' | sed 's/^ *//; s/[ (<\[].*//')
+((${#absent[@]})) || fail "debian/control marks no Build-Depends <!nocheck>: what the tests need is unknown"
 
 # The README's first command is its first indented line; the packages it
 # needs are named in the README's words too.
@@ -58,6 +66,8 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 bootstrap --variant=minbase
+# What the minimal system holds already (an awk among it), before the packages.
+minimal=$(chroot "$root" dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p')
 
 mount -t proc proc "$root/proc"
 apt=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive apt-get -q)
@@ -67,7 +77,8 @@ if ! { "${apt[@]}" update && "${apt[@]}" install -y --no-install-recommends "${p
     fail "${packages[*]} could not be installed in the chroot (log: $out/install.log)"
 fi
 for package in "${absent[@]}"; do
-    if chroot "$root" dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed; then
+    if ! grep -qxF "$package" <<<"$minimal" &&
+            chroot "$root" dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed; then
         fail "$package came into the chroot with ${packages[*]}: the check cannot show that the command does without it"
     fi
 done
