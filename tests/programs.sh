@@ -4,8 +4,9 @@
 # in the top-level CMakeLists.txt (a program is named after its directory).
 # Fails when the list is not found or names a directory without the
 # program's CMakeLists.txt and manual page. With --fast, only the fast
-# programs: those with a plain form tests/reference/<program>.cpp; it fails
-# when there is none, or when a file there is the plain form of no program.
+# programs: those with a reference tests/reference/<program>.cpp, the plain
+# program their fast paths are checked against; it fails when there is
+# none, or when a file there is the reference of no program.
 #   tests/programs.sh [--fast]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,13 +45,13 @@ for source in tests/reference/*.cpp; do
     program=${source##*/}
     program=${program%.cpp}
     if [[ " ${programs[*]} " != *" $program "* ]]; then
-        echo "tests/programs.sh: $source is the plain form of no program of program_dirs" >&2
+        echo "tests/programs.sh: $source is the reference of no program of program_dirs" >&2
         exit 1
     fi
     found=$((found + 1))
 done
 if ((found == 0)); then
-    echo "tests/programs.sh: tests/reference holds no plain form of a program" >&2
+    echo "tests/programs.sh: tests/reference holds no reference of a program" >&2
     exit 1
 fi
 for program in "${programs[@]}"; do
