@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <iostream>
 #include <new>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +70,27 @@ char* put_number(char* text, int value)
     return std::to_chars(text, text + 11, value).ptr;
 }
 
+// put_small_number -- as put_number, for a value of three digits at most;
+// four bytes at text may be written over
+char* put_small_number(char* text, int value)
+{
+    // This stands for put_number on the values a row holds, whose range
+    // keeps them within three digits: the text is written with no branch on
+    // its sign or length, which the processor cannot foresee in a row of
+    // numbers of mixed lengths.
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    if (magnitude > 999)
+        return put_number(text, value);
+    *text = '-';
+    text += value < 0;
+    *text = static_cast<char>('0' + magnitude / 100);
+    text += magnitude >= 100;
+    *text = static_cast<char>('0' + magnitude / 10 % 10);
+    text += magnitude >= 10;
+    *text = static_cast<char>('0' + magnitude % 10);
+    return text + 1;
+}
+
 // write_text -- a line of output, its newline included, with one write(2)
 void write_text(const char* text, size_t size)
 {
@@ -114,7 +135,7 @@ void sum_range(const std::vector<int>& row, char first, char last)
 
 // parse_line -- the values of one line; empty when a cell is refused, which
 // drops the rest of the line
-std::vector<int> parse_line(const std::string& line, const setting& s)
+std::vector<int> parse_line(std::string_view line, const setting& s)
 {
     // Room for a value per cell at once stands for a row grown as the
     // values come, which allocates and copies it again and again.
@@ -166,7 +187,7 @@ void print_vector(const std::vector<int>& row)
     char text[piece + 12];
     char* end = text + heading.copy(text, heading.size());
     for (int value : row) {
-        end = put_number(end, value);
+        end = put_small_number(end, value);
         *end++ = ' ';
         if (end >= text + piece) {
             write_text(text, piece);
@@ -190,49 +211,79 @@ bool wait_for_input()
     return ready > 0;
 }
 
-// input -- standard input read with read(2) into a buffer of its own. A
-// descriptor left non-blocking is waited on and an interrupted read is made
-// again: neither is the end of the input, as they are to the standard
-// library's own buffers.
-class input : public std::streambuf {
-public:
-    input() { setg(buffer, buffer, buffer); }
-
-private:
-    int_type underflow() override
-    {
-        ssize_t got = 0;
-        while ((got = read(STDIN_FILENO, buffer, sizeof buffer)) < 0 &&
-               (errno == EINTR || (errno == EAGAIN && wait_for_input()))) {
-        }
-        if (got <= 0)
-            return traits_type::eof();
-        setg(buffer, buffer, buffer + got);
-        return traits_type::to_int_type(buffer[0]);
-    }
-
-    char buffer[1 << 16];
+// line_reader -- standard input read with read(2) a block at a time, its
+// lines handed out where they lie in the block. Only a line that runs past
+// the end of a block is gathered into a string of its own.
+struct line_reader {
+    char block[1 << 16];
+    size_t next = 0;   // where the unread part of the block begins
+    size_t filled = 0;  // where it ends
+    bool ended = false;
+    std::string gathered;
+    bool gathered_out = false;  // the last line handed out lies in gathered
 };
 
-// read_line -- the next line of standard input; false at its end. A last
-// line cut short by the end of the input or a failed read is a line as
-// well; nothing is read once the end has been met. A line cut short by a
-// failed allocation is none: std::bad_alloc goes on to main.
-bool read_line(std::string& line)
+// fill -- the next block of standard input; false at its end. A descriptor
+// left non-blocking is waited on and an interrupted read is made again:
+// neither is the end of the input. A failed read is, as is a hang-up of the
+// terminal; nothing is read once the end has been met.
+bool fill(line_reader& in)
 {
-    if (!std::cin.good())
+    if (in.ended)
         return false;
-    std::getline(std::cin, line);
-    return !std::cin.fail() || !line.empty();
+    ssize_t got = 0;
+    while ((got = read(STDIN_FILENO, in.block, sizeof in.block)) < 0 &&
+           (errno == EINTR || (errno == EAGAIN && wait_for_input()))) {
+    }
+    in.next = 0;
+    in.filled = got > 0 ? static_cast<size_t>(got) : 0;
+    in.ended = got <= 0;
+    return !in.ended;
 }
 
-void process_input(setting& s)
+// read_line -- the next line of standard input, without its newline, valid
+// until the next call; false at its end. A last line cut short by the end
+// of the input or a failed read is a line as well. A line cut short by a
+// failed allocation is none: std::bad_alloc goes on to main.
+bool read_line(line_reader& in, std::string_view& line)
+{
+    if (in.gathered_out) {
+        in.gathered.clear();
+        in.gathered_out = false;
+    }
+    for (;;) {
+        const char* start = in.block + in.next;
+        size_t rest = in.filled - in.next;
+        const char* newline = static_cast<const char*>(std::memchr(start, '\n', rest));
+        if (newline != nullptr) {
+            size_t length = static_cast<size_t>(newline - start);
+            in.next += length + 1;
+            if (in.gathered.empty()) {
+                line = std::string_view(start, length);
+                return true;
+            }
+            in.gathered.append(start, length);
+            break;
+        }
+        in.gathered.append(start, rest);
+        if (!fill(in)) {
+            if (in.gathered.empty())
+                return false;
+            break;
+        }
+    }
+    line = in.gathered;
+    in.gathered_out = true;
+    return true;
+}
+
+void process_input(setting& s, line_reader& in)
 {
     // Flushed here, as the first read would flush it, so that a prompt that
     // cannot be written ends the run before anything is read.
     std::cout << "入力してください (SUM(A:C) 形式も可):\n" << std::flush;
-    std::string line;
-    while (std::cout && read_line(line)) {
+    std::string_view line;
+    while (std::cout && read_line(in, line)) {
         if (!line.empty())
             print_vector(parse_line(line, s));
     }
@@ -258,15 +309,10 @@ int out_of_memory()
 
 int main()
 {
-    input in;
-    std::cin.rdbuf(&in);
-    std::cin.exceptions(std::ios::badbit);
-    // Every write to std::cout is flushed where it is made, so the flush of
-    // std::cout that each read would make first has nothing to write.
-    std::cin.tie(nullptr);
+    line_reader in;
     try {
         setting s{-99, 100};
-        process_input(s);
+        process_input(s, in);
         return finish(0);
     } catch (const std::bad_alloc&) {
         return out_of_memory();
