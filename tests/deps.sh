@@ -8,6 +8,9 @@
 # restricted dependencies count: with nocheck, those of the tests do not.
 #   tests/deps.sh [dependency...]
 set -euo pipefail
+case ${1:-} in
+-h | --help) sed -n '3,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
+esac
 cd "$(dirname "$0")/.."
 
 needed=$(awk '

@@ -6,6 +6,9 @@
 # program reads no input (the example has no .txt file).
 #   tests/man_page.sh <page> <examples/program>
 set -euo pipefail
+case ${1:-} in
+-h | --help) sed -n '3,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
+esac
 page=$1
 example=$2
 

@@ -14,8 +14,9 @@ cd "$(dirname "$0")/.."
 fast=false
 case ${1:-} in
 '') ;;
+-h | --help) sed -n '3,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
 --fast) fast=true ;;
-*) echo "usage: tests/programs.sh [--fast]" >&2; exit 2 ;;
+*) echo "usage: tests/programs.sh [--fast | --help]" >&2; exit 2 ;;
 esac
 
 dirs=$(awk '

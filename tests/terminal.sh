@@ -14,6 +14,9 @@
 # that is the host's number. The test ends with 77, skipped, where
 # /proc/PID/syscall does not show a process blocked in read(2).
 set -euo pipefail
+case ${1:-} in
+-h | --help) sed -n '3,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
+esac
 bin=$(cd "$1" && pwd)
 read_call=$2
 
