@@ -70,27 +70,6 @@ char* put_number(char* text, int value)
     return std::to_chars(text, text + 11, value).ptr;
 }
 
-// put_small_number -- as put_number, for a value of three digits at most;
-// four bytes at text may be written over
-char* put_small_number(char* text, int value)
-{
-    // This stands for put_number on the values a row holds, whose range
-    // keeps them within three digits: the text is written with no branch on
-    // its sign or length, which the processor cannot foresee in a row of
-    // numbers of mixed lengths.
-    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    if (magnitude > 999)
-        return put_number(text, value);
-    *text = '-';
-    text += value < 0;
-    *text = static_cast<char>('0' + magnitude / 100);
-    text += magnitude >= 100;
-    *text = static_cast<char>('0' + magnitude / 10 % 10);
-    text += magnitude >= 10;
-    *text = static_cast<char>('0' + magnitude % 10);
-    return text + 1;
-}
-
 // write_text -- a line of output, its newline included, with one write(2)
 void write_text(const char* text, size_t size)
 {
@@ -187,7 +166,7 @@ void print_vector(const std::vector<int>& row)
     char text[piece + 12];
     char* end = text + heading.copy(text, heading.size());
     for (int value : row) {
-        end = put_small_number(end, value);
+        end = put_number(end, value);
         *end++ = ' ';
         if (end >= text + piece) {
             write_text(text, piece);
