@@ -122,8 +122,9 @@ bool fill(line_reader& in)
 // failed allocation is none: std::bad_alloc goes on to main.
 bool read_line(line_reader& in, std::string_view& line)
 {
+    // A long line's room goes with it.
     if (in.gathered_out) {
-        in.gathered.clear();
+        in.gathered = std::string();
         in.gathered_out = false;
     }
     for (;;) {
