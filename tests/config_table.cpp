@@ -629,9 +629,24 @@ Case configuration_value_beyond_memory()
                               small_address_space);
 }
 
+// Rows that memory holds, though not the room that their file's size would
+// reserve for them: the table grows as it goes, and is printed whole.
+Case rows_within_memory()
+{
+    const int count = 200000;
+    std::string input = "=\n";
+    Table table(3, 9);
+    for (int i = 0; i < count; ++i) {
+        input += "1;2;3;4;5;6;7;8;9\n";
+        table.row({"1", "2", "3", "4", "5", "6", "7", "8", "9"});
+    }
+    return with_address_space({"rows_within_memory", input, echo + table.text, "", 0}, small_address_space);
+}
+
 std::vector<LargeCase> large_cases()
 {
     return {
+        {"rows_within_memory", rows_within_memory},
         {"million_cells", million_cells},
         {"million_rows", million_rows},
         {"width_of_millions", width_of_millions},

@@ -174,9 +174,24 @@ Case cell_beyond_memory()
         small_address_space);
 }
 
+// Rows that memory holds, though not the room that their file's size would
+// reserve for them: the table grows as it goes, and is printed whole.
+Case rows_within_memory()
+{
+    const int count = 200000;
+    std::string input;
+    Table all(3, 9);
+    for (int i = 0; i < count; ++i) {
+        input += "1;2;3;4;5;6;7;8;9\n";
+        all.row({"1", "2", "3", "4", "5", "6", "7", "8", "9"});
+    }
+    return with_address_space({"rows_within_memory", input, prompt + all.text, "", 0}, small_address_space);
+}
+
 std::vector<LargeCase> large_cases()
 {
     return {
+        {"rows_within_memory", rows_within_memory},
         {"cell_beyond_memory", cell_beyond_memory},
         {"million_cells", [] { return million_cells("million_cells", false); }},
         {"million_cells_with_sums", [] { return million_cells("million_cells_with_sums", true); }},
