@@ -227,8 +227,8 @@ find_block() {
 # missing.
 # shellcheck disable=SC2016
 compare='
-function side(spec, which,    n, a) {
-    n = split(spec, a, ",")
+function side(range, which,    n, a) {
+    n = split(range, a, ",")
     first[which] = a[1] + 0
     last[which] = n > 1 ? a[2] + 0 : a[1] + 0
 }
