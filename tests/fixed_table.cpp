@@ -188,9 +188,24 @@ Case rows_within_memory()
     return with_address_space({"rows_within_memory", input, prompt + all.text, "", 0}, small_address_space);
 }
 
+// Long cells of few values, whose file's size asks for room for millions of
+// values that memory does not give: the values are stored as they come.
+Case long_cells_within_memory()
+{
+    const int count = 2000;
+    std::string input;
+    Table all(3, 1);
+    for (int i = 0; i < count; ++i) {
+        input += "1" + std::string(8000, 'x') + "\n";
+        all.row({"1"});
+    }
+    return with_address_space({"long_cells_within_memory", input, prompt + all.text, "", 0}, small_address_space);
+}
+
 std::vector<LargeCase> large_cases()
 {
     return {
+        {"long_cells_within_memory", long_cells_within_memory},
         {"rows_within_memory", rows_within_memory},
         {"cell_beyond_memory", cell_beyond_memory},
         {"million_cells", [] { return million_cells("million_cells", false); }},
