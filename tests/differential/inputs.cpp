@@ -484,22 +484,29 @@ int config_width(Random& r)
 
 std::string config_table_input(Random& r)
 {
-    // The widest widths draw tables of gigabytes, unless nothing is drawn.
+    // The widest widths draw tables of gigabytes, unless nothing is drawn;
+    // fields of megabytes draw a table that the output's 64 MiB take as far
+    // as its first number or whole.
     if (r.one_in(300)) {
-        std::string width = std::to_string(INT_MAX - r.between(0, 4));
-        std::string text = "config.width=" + width + "\n";
+        int kind = static_cast<int>(r.below(4));
+        int width = kind == 3 ? r.between(8 << 20, 10 << 20) : INT_MAX - r.between(0, 4);
+        std::string text = "config.width=" + std::to_string(width) + "\n";
         if (r.one_in(2))
             text += "config.stretch=1\n";
-        switch (r.below(3)) {
+        switch (kind) {
         case 0: return text + "config.header=0\n=\n";
         case 1: return text + "=\nx\n";
-        default:
+        case 2:
             // Rows of lines of gigabytes, given only to an output that
             // fails (draws_gigabytes): once it has, nothing more is built.
             text += "=\n";
             for (int rows = r.between(1, 400); rows > 0; --rows)
                 text += "1;2;3\n";
             return text;
+        default:
+            if (r.one_in(2))
+                text += "config.header=0\n";
+            return text + "=\n" + number_text(r, r.between(1, 9)) + "\n";
         }
     }
     int columns = r.pick<int>({1, 2, 3, 4, 5, 8});

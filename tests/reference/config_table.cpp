@@ -219,13 +219,15 @@ void print_ABC(setting& s)
     print_roof(s);
 }
 
+// The C++ library pads a number on the stack, as wide as its field: a field
+// of megabytes would overflow the stack, so numbers are padded as strings.
 void print_all_vectors(setting& s)
 {
     // As in print_roof: nothing is built once a write has failed.
     for (size_t i = 0; i < s.rows.size() && std::cout; ++i) {
         const std::vector<int>& row = s.rows[i];
         if (s.header != 0)
-            std::cout << "| " << std::setw(s.width) << i + 1 << " |";
+            std::cout << "| " << std::setw(s.width) << std::to_string(i + 1) << " |";
         else
             std::cout << "|";
         set_adjustment(s);
@@ -237,7 +239,7 @@ void print_all_vectors(setting& s)
                 put_run('#', s.width);
                 std::cout << " |";
             } else {
-                std::cout << " " << std::setw(s.width) << row[j] << " |";
+                std::cout << " " << std::setw(s.width) << std::to_string(row[j]) << " |";
             }
         }
         std::cout << std::endl;
