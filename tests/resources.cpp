@@ -228,14 +228,26 @@ TEST_P(All, OutputReaderGone)
 }
 
 // A hang-up of the program's controlling terminal ends it by SIGHUP, as it
-// ends the standard utilities.
+// ends the standard utilities. Closing the other end of a pseudo-terminal
+// wakes its reader, whose read fails with EIO, before the kernel sends
+// SIGHUP; on a busy machine the program can reach its end of input and exit
+// in between. A run that ends so is made again: a program that does not end
+// by SIGHUP fails every run.
 TEST_P(Reading, ControllingTerminalHangsUp)
 {
     std::string why = hang_up_unseen();
     if (!why.empty())
         GTEST_SKIP() << "a hang-up waits until the program is seen blocked in read(2), and " << why;
-    Result r = run_program(program(), "", Output::pipe, Stdin::controlling_terminal);
-    EXPECT_EQ(r.signal, SIGHUP) << (r.failure.empty() ? "exit code " + std::to_string(r.code) : r.failure);
+    const int runs = 3;
+    Result r;
+    for (int run = 0; run < runs; ++run) {
+        r = run_program(program(), "", Output::pipe, Stdin::controlling_terminal);
+        if (r.code < 0)
+            break;
+    }
+    EXPECT_EQ(r.signal, SIGHUP) << (r.failure.empty() ? "exit code " + std::to_string(r.code) + " in each of " +
+                                                            std::to_string(runs) + " runs"
+                                                      : r.failure);
 }
 
 std::vector<Row> rows_where(bool (*keep)(const Row&))
