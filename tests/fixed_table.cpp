@@ -282,6 +282,19 @@ std::vector<Case> cases()
         {"sum_beyond_int", doubling("98888999", 5) + ";SUM(A:F)\n", prompt, invalid_input, 101},
         exact_sum_counts("sum_below_int", 4, ""),
         exact_sum_counts("only_the_exact_sum_counts", 5, "-2065554749"),
+        // Sums of sums reach either int limit exactly: 2^26 - 1 doubled five
+        // times is 2^31 - 32, and -2^23 doubled eight times is -2^31. One
+        // past either is refused.
+        {"sum_at_int_max", doubling("67108863", 5) + ";31;SUM(A:G)\n",
+         table(8, {{"67108863", "67108863", "134217726", "268435452", "536870904", "1073741808", "31",
+                    "2147483647"}}),
+         "", 0},
+        {"sum_one_beyond_int_max", doubling("67108863", 5) + ";32;SUM(A:G)\n", prompt, invalid_input, 101},
+        {"sum_at_int_min", doubling("-8388608", 8) + ";SUM(A:I)\n",
+         table(8, {{"-8388608", "-8388608", "-16777216", "-33554432", "-67108864", "-134217728", "-268435456",
+                    "-536870912", "-1073741824", "-2147483648"}}),
+         "", 0},
+        {"sum_one_below_int_min", doubling("-8388608", 8) + ";-1;SUM(A:J)\n", prompt, invalid_input, 101},
 
         // Out of Range goes to standard output after the prompt.
         {"below_min", "-10000000\n", prompt + out_of_range, "", 100},
