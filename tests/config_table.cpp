@@ -689,7 +689,24 @@ std::vector<LargeCase> large_cases()
     };
 }
 
+// The shapes of input that the table is held in, with the bound of the
+// ladder of limits of address space of each: rows of 1,000 short cells, rows
+// of one cell, one long row, and one row of a few very long cells. Each is
+// as large as lets all its rungs run in a second or so, where F times its
+// size is a megabyte or more.
+std::vector<LadderShape> ladder_shapes()
+{
+    const std::string tiny = "=\n1;2;SUM(A:B)\n";
+    return {
+        {"short_cells", [] { return "=\n" + repeat(repeat("1;", 999) + "1\n", 1000); }, 3, tiny},
+        {"one_cell_rows", [] { return "=\n" + repeat("7\n", 100000); }, 8, tiny},
+        {"one_long_row", [] { return "=\n" + repeat("1;", 500000) + "1\n"; }, 4.3, tiny},
+        {"long_cells", [] { return "=\n" + repeat("1" + std::string(1 << 20, 'x') + ";", 3) + "1\n"; }, 2.3, tiny},
+    };
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(config_table, Program, testing::ValuesIn(cases()), case_name);
 INSTANTIATE_TEST_SUITE_P(config_table, LargeProgram, testing::ValuesIn(large_cases()), large_case_name);
+INSTANTIATE_TEST_SUITE_P(config_table, AddressSpaceLadder, testing::ValuesIn(ladder_shapes()), shape_name);

@@ -378,7 +378,24 @@ std::vector<Case> cases()
     return all;
 }
 
+// The shapes of input that the table is held in, with the bound of the
+// ladder of limits of address space of each: rows of 1,000 short cells, rows
+// of one cell, one long row, and one row of a few very long cells. Each is
+// as large as lets all its rungs run in a second or so, where F times its
+// size is a megabyte or more.
+std::vector<LadderShape> ladder_shapes()
+{
+    const std::string tiny = "1;2;SUM(A:B)\n";
+    return {
+        {"short_cells", [] { return repeat(repeat("1;", 999) + "1\n", 1000); }, 3, tiny, prompt},
+        {"one_cell_rows", [] { return repeat("7\n", 100000); }, 8, tiny, prompt},
+        {"one_long_row", [] { return repeat("1;", 500000) + "1\n"; }, 4.3, tiny, prompt},
+        {"long_cells", [] { return repeat("1" + std::string(1 << 20, 'x') + ";", 3) + "1\n"; }, 2.3, tiny, prompt},
+    };
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(fixed_table, Program, testing::ValuesIn(cases()), case_name);
 INSTANTIATE_TEST_SUITE_P(fixed_table, LargeProgram, testing::ValuesIn(large_cases()), large_case_name);
+INSTANTIATE_TEST_SUITE_P(fixed_table, AddressSpaceLadder, testing::ValuesIn(ladder_shapes()), shape_name);
