@@ -698,10 +698,11 @@ std::vector<LadderShape> ladder_shapes()
 {
     const std::string tiny = "=\n1;2;SUM(A:B)\n";
     return {
-        {"short_cells", [] { return "=\n" + repeat(repeat("1;", 999) + "1\n", 1000); }, 3, tiny},
-        {"one_cell_rows", [] { return "=\n" + repeat("7\n", 100000); }, 8, tiny},
-        {"one_long_row", [] { return "=\n" + repeat("1;", 500000) + "1\n"; }, 4.3, tiny},
-        {"long_cells", [] { return "=\n" + repeat("1" + std::string(1 << 20, 'x') + ";", 3) + "1\n"; }, 2.3, tiny},
+        {"short_cells_within_memory", [] { return "=\n" + repeat(repeat("1;", 999) + "1\n", 1000); }, 3, tiny},
+        {"one_cell_rows_within_memory", [] { return "=\n" + repeat("7\n", 100000); }, 8, tiny},
+        {"one_long_row_within_memory", [] { return "=\n" + repeat("1;", 500000) + "1\n"; }, 4.3, tiny},
+        {"few_long_cells_within_memory",
+         [] { return "=\n" + repeat("1" + std::string(1 << 20, 'x') + ";", 3) + "1\n"; }, 2.3, tiny},
     };
 }
 

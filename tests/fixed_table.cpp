@@ -387,10 +387,11 @@ std::vector<LadderShape> ladder_shapes()
 {
     const std::string tiny = "1;2;SUM(A:B)\n";
     return {
-        {"short_cells", [] { return repeat(repeat("1;", 999) + "1\n", 1000); }, 3, tiny, prompt},
-        {"one_cell_rows", [] { return repeat("7\n", 100000); }, 8, tiny, prompt},
-        {"one_long_row", [] { return repeat("1;", 500000) + "1\n"; }, 4.3, tiny, prompt},
-        {"long_cells", [] { return repeat("1" + std::string(1 << 20, 'x') + ";", 3) + "1\n"; }, 2.3, tiny, prompt},
+        {"short_cells_within_memory", [] { return repeat(repeat("1;", 999) + "1\n", 1000); }, 3, tiny, prompt},
+        {"one_cell_rows_within_memory", [] { return repeat("7\n", 100000); }, 8, tiny, prompt},
+        {"one_long_row_within_memory", [] { return repeat("1;", 500000) + "1\n"; }, 4.3, tiny, prompt},
+        {"few_long_cells_within_memory",
+         [] { return repeat("1" + std::string(1 << 20, 'x') + ";", 3) + "1\n"; }, 2.3, tiny, prompt},
     };
 }
 

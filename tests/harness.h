@@ -174,7 +174,8 @@ std::string large_case_name(const testing::TestParamInfo<LargeCase>& info);
 // for every F from bound to 16 times bound, with standard input a regular
 // file and a pipe, it must write what it writes with no limit. The start-up
 // need is the smallest limit, to 64 KiB, under which it answers tiny rightly.
-// Instantiated with
+// Its name ends in _within_memory, as that of every case under a limit of
+// address space does. Instantiated with
 //   INSTANTIATE_TEST_SUITE_P(name, AddressSpaceLadder, testing::ValuesIn(shapes), shape_name);
 struct LadderShape {
     std::string name;
