@@ -691,18 +691,27 @@ std::vector<LargeCase> large_cases()
 
 // The shapes of input that the table is held in, with the bound of the
 // ladder of limits of address space of each: rows of 1,000 short cells, rows
-// of one cell, one long row, and one row of a few very long cells. Each is
-// as large as lets all its rungs run in a second or so, where F times its
-// size is a megabyte or more.
+// of one cell, one long row, and one row of a few very long cells. Each holds
+// a little more than a power of two of values or of bytes in a line, where a
+// store or a string that doubles holds nearly twice what it uses; the rows
+// of short cells come a second time in a round number. Each is as large as
+// lets all its rungs run in a second or so.
 std::vector<LadderShape> ladder_shapes()
 {
     const std::string tiny = "=\n1;2;SUM(A:B)\n";
     return {
-        {"short_cells_within_memory", [] { return "=\n" + repeat(repeat("1;", 999) + "1\n", 1000); }, 3, tiny},
-        {"one_cell_rows_within_memory", [] { return "=\n" + repeat("7\n", 100000); }, 8, tiny},
-        {"one_long_row_within_memory", [] { return "=\n" + repeat("1;", 500000) + "1\n"; }, 4.3, tiny},
+        // 1,049,000 values, past 2^20.
+        {"short_cells_within_memory", [] { return "=\n" + repeat(repeat("1;", 999) + "1\n", 1049); }, 3, tiny},
+        // 1,000,000 values, where a store that doubles uses most of its room.
+        {"square_of_short_cells_within_memory",
+         [] { return "=\n" + repeat(repeat("1;", 999) + "1\n", 1000); }, 3, tiny},
+        // 66,536 rows, past 2^16.
+        {"one_cell_rows_within_memory", [] { return "=\n" + repeat("7\n", (1 << 16) + 1000); }, 8, tiny},
+        // 525,289 values, past 2^19, in a line of 1,050,577 bytes, past 2^20.
+        {"one_long_row_within_memory", [] { return "=\n" + repeat("1;", (1 << 19) + 1000) + "1\n"; }, 4.3, tiny},
+        // A line of 2,100,004 bytes, past 2^21.
         {"few_long_cells_within_memory",
-         [] { return "=\n" + repeat("1" + std::string(1 << 20, 'x') + ";", 3) + "1\n"; }, 2.3, tiny},
+         [] { return "=\n" + repeat("1" + std::string(699999, 'x') + ";", 3) + "1\n"; }, 2.3, tiny},
     };
 }
 
