@@ -648,8 +648,8 @@ Case configuration_value_beyond_memory()
                               small_address_space);
 }
 
-// Rows that memory holds, though not the room that their file's size would
-// reserve for them: the table grows as it goes, and is printed whole.
+// Rows that memory holds, though not six times their file's size: the
+// table grows as it goes, and is printed whole.
 Case rows_within_memory()
 {
     const int count = 200000;
@@ -662,8 +662,9 @@ Case rows_within_memory()
     return with_address_space({"rows_within_memory", input, echo + table.text, "", 0}, small_address_space);
 }
 
-// Long cells of few values, whose file's size asks for room for millions of
-// values that memory does not give: the values are stored as they come.
+// Long cells of few values, where a store sized by the file's bytes would
+// ask for room for millions of values that memory does not give: the values
+// are stored as they come.
 Case long_cells_within_memory()
 {
     const int count = 2000;
