@@ -268,6 +268,10 @@ while IFS= read -r row; do
         continue
     fi
     if [ "$how" = memory ]; then
+        if [[ $input != *@LONG@* ]]; then
+            fail "$cases: the input of a case under a small address space holds no @LONG@: $input"
+            continue
+        fi
         # @LONG@ is a run of digits longer than the address space can hold.
         { printf '%b' "${input%%@LONG@*}"; head -c $((32 << 20)) /dev/zero | tr '\0' 0; printf '%b' "${input#*@LONG@}"; } \
             >"$work/input"
