@@ -730,6 +730,61 @@ size_t put_fitting_cells(line_buffer& line, const line_buffer& blank_cells, cons
     return j;
 }
 
+// row_number_cell -- the cell of the row-number column as put_cell draws
+// it, " ", the number padded to the width, " |", kept whole and counted up
+// in place: the number's digits are text[first] to text[last - 1]
+struct row_number_cell {
+    char text[64];
+    size_t size = 0;
+    size_t first = 0;
+    size_t last = 0;
+    bool fits = true;  // false once the cell has outgrown text
+};
+
+// count_row -- the cell's number counted up by one, from none before the
+// first row; false when the cell no longer fits its text
+bool count_row(row_number_cell& cell, int width, bool left)
+{
+    if (!cell.fits)
+        return false;
+    size_t k = cell.last;
+    while (k > cell.first && cell.text[k - 1] == '9')
+        cell.text[--k] = '0';
+    if (k > cell.first) {
+        ++cell.text[k - 1];
+        return true;
+    }
+    // One digit more: the cell is drawn anew, a 1 and zeros.
+    size_t digits = cell.last - cell.first + 1;
+    size_t field = std::max(digits, static_cast<size_t>(width));
+    if (field + 3 > sizeof cell.text) {
+        cell.fits = false;
+        return false;
+    }
+    cell.size = field + 3;
+    std::memset(cell.text, ' ', cell.size);
+    cell.first = 1 + (left ? 0 : field - digits);
+    cell.last = cell.first + digits;
+    cell.text[cell.first] = '1';
+    std::memset(cell.text + cell.first + 1, '0', digits - 1);
+    cell.text[field + 2] = '|';
+    return true;
+}
+
+// put_row_number -- the row-number cell of row, the row after the one the
+// cell was last counted for
+void put_row_number(line_buffer& line, row_number_cell& cell, size_t row, int width, bool left)
+{
+    // This stands for put_number of the row's number, which writes out its
+    // text with a division for every two digits and pads it: the cell is
+    // one copy, and counting up changes one digit a row in nine of ten.
+    static_assert(sizeof row_number_cell::text <= LINE_BUFFER, "room takes the whole cell at once");
+    if (count_row(cell, width, left))
+        put_text(line, std::string_view(cell.text, cell.size));
+    else
+        put_number(line, static_cast<std::int64_t>(row), width, left);
+}
+
 // print_all_vectors -- every row, each followed by a border
 void print_all_vectors(setting& s)
 {
@@ -760,12 +815,13 @@ void print_all_vectors(setting& s)
     }
     const std::vector<int>& values = s.rows.values;
     const std::vector<size_t>& ends = s.rows.ends;
+    row_number_cell row_number;
     for (size_t i = 0; i < ends.size() && std::cout; ++i) {
         size_t begin = i == 0 ? 0 : ends[i - 1];
         row_view row = {values.data() + begin, ends[i] - begin};
         put_text(line, "|");
         if (s.header != 0)
-            put_number(line, static_cast<std::int64_t>(i + 1), cw, left);
+            put_row_number(line, row_number, i + 1, cw, left);
         size_t j = lines_fit ? put_fitting_cells(line, blank_cells, small_number_texts, row, cw, left) : 0;
         if (!lines_fit || j < row.size) {
             for (; j < static_cast<size_t>(s.columns); ++j)
