@@ -339,46 +339,66 @@ std::uint64_t load_word(const char* text)
            static_cast<std::uint64_t>(b[6]) << 48 | static_cast<std::uint64_t>(b[7]) << 56;
 }
 
-// read_short_cell -- the value of a number cell in its commonest form, an
-// optional '-' and digits, seven characters at most, ended by ';', at least
-// eight bytes before the end of the line; returns where its ';' is, or
-// nullptr for any other cell
-const char* read_short_cell(const char* p, const char* end, int& value)
+// read_short_cells -- the number cells from p on in their commonest form,
+// an optional '-' and digits, seven characters at most, ended by ';', each
+// at least eight bytes before the end of the line, for as long as they
+// follow one another, their values checked and appended to the store;
+// returns where the first cell it did not take begins
+const char* read_short_cells(setting& s, const char* p, const char* end)
 {
-    // This stands for to_int and for the length_of of the width check,
-    // whose loops over the digits end where the processor cannot foresee
-    // in a table of numbers of mixed lengths: the cell is read from one
-    // eight-byte word with no branch on its length.
-    if (end - p < 8)
-        return nullptr;
+    // This stands for to_int, the length_of of the width check and
+    // cell_end, one call of each a cell, whose loops over the digits end
+    // where the processor cannot foresee in a table of numbers of mixed
+    // lengths: each cell is read from one eight-byte word with no branch on
+    // its length.
     const std::uint64_t ones = 0x0101010101010101;
     const std::uint64_t high_bits = ones * 0x80;
-    std::uint64_t word = load_word(p);
-    // The high bit of the first ';' byte is set; bytes after it do not count.
-    std::uint64_t semicolons = word ^ (ones * ';');
-    std::uint64_t ends = (semicolons - ones) & ~semicolons & high_bits;
-    if (ends == 0)
-        return nullptr;
-    int size = __builtin_ctzll(ends) / 8;
-    int sign = (word & 0xFF) == '-' ? 1 : 0;
-    int count = size - sign;
-    // The high bit of every byte that is no digit: a digit's high half is 3
-    // and its low half at most 9.
-    std::uint64_t non_digits =
-        ((word & (ones * 0xF0)) ^ (ones * 0x30)) | (((word & (ones * 0x0F)) + ones * 6) & (ones * 0xF0));
-    non_digits = (((non_digits & (ones * 0x7F)) + ones * 0x7F) | non_digits) & high_bits;
-    std::uint64_t digit_bytes = ((std::uint64_t{1} << (8 * size)) - 1) & ~((std::uint64_t{1} << (8 * sign)) - 1);
-    if (count == 0 || (non_digits & digit_bytes) != 0)
-        return nullptr;
-    // The digits' values moved to the top bytes, the last digit in the top
-    // byte (a '-' leaves room for six digits at most), then joined in pairs,
-    // fours and eights.
-    std::uint64_t number = ((word ^ (ones * '0')) >> (8 * sign)) << (8 * (8 - count));
-    number = (number * 10 + (number >> 8)) & 0x00FF00FF00FF00FF;
-    number = (number * 100 + (number >> 16)) & 0x0000FFFF0000FFFF;
-    number = (number * 10000 + (number >> 32)) & 0x00000000FFFFFFFF;
-    value = sign != 0 ? -static_cast<int>(number) : static_cast<int>(number);
-    return p + size;
+    // The store holds ints, which the compiler cannot tell from the
+    // setting's; read once, they are not read again after every value.
+    const int width = s.width;
+    const int min = s.min;
+    const int max = s.max;
+    while (end - p >= 8) {
+        std::uint64_t word = load_word(p);
+        // The high bit of the first ';' byte is set; bytes after it do not
+        // count. The cell's length is taken from it alone, so that the next
+        // cell waits on nothing else.
+        std::uint64_t semicolons = word ^ (ones * ';');
+        std::uint64_t ends = (semicolons - ones) & ~semicolons & high_bits;
+        if (ends == 0)
+            break;
+        int size = __builtin_ctzll(ends) / 8;
+        int sign = (word & 0xFF) == '-' ? 1 : 0;
+        int count = size - sign;
+        // The high bit of every byte that is no digit, each byte on its own:
+        // no sum or difference here carries into the next byte. A '-' first
+        // counts as a digit.
+        std::uint64_t low = word & (ones * 0x7F);
+        std::uint64_t others =
+            ~((ones * (0x7F + '9' + 1) - low) & (low + ones * (0x7F - ('0' - 1))) & ~word) & high_bits;
+        others ^= static_cast<std::uint64_t>(sign) << 7;
+        // Every byte before the ';' is a digit.
+        if (count == 0 || (others & ((std::uint64_t{1} << (8 * size)) - 1)) != 0)
+            break;
+        // The digits' values moved to the top bytes, the last digit in the top
+        // byte (a '-' leaves room for six digits at most), then joined in pairs,
+        // fours and eights.
+        std::uint64_t number = ((word ^ (ones * '0')) >> (8 * sign)) << (8 * (8 - count));
+        number = (number * (10 * 256 + 1)) >> 8;
+        number = ((number & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
+        number = ((number & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
+        int value = sign != 0 ? -static_cast<int>(number) : static_cast<int>(number);
+        // A text no longer than the width holds a value that passes the
+        // check untouched; leading zeros only make the text longer than the
+        // value.
+        if (size > width)
+            check_num_of_lettersb4(s, value);
+        if (value > max || value < min)
+            get_error_100(s);
+        s.rows.values.push_back(value);
+        p += size + 1;
+    }
+    return p;
 }
 
 // sum_letters -- the two characters of SUM(X:Y), as the scan format
@@ -443,19 +463,10 @@ const char* read_sum_cell(setting& s, const char* start, const char* line_end, s
 const char* read_number_cell(setting& s, const char* start, const char* line_end)
 {
     int value = 0;
-    const char* end = read_short_cell(start, line_end, value);
-    if (end != nullptr) {
-        // A text no longer than the width holds a value that passes the
-        // check untouched; leading zeros only make the text longer than
-        // the value.
-        if (end - start > s.width)
-            check_num_of_lettersb4(s, value);
-    } else {
-        end = to_int(start, line_end, value);
-        if (end == nullptr)
-            get_error_101(s);
-        check_num_of_lettersb4(s, value);
-    }
+    const char* end = to_int(start, line_end, value);
+    if (end == nullptr)
+        get_error_101(s);
+    check_num_of_lettersb4(s, value);
     if (value > s.max || value < s.min)
         get_error_100(s);
     s.rows.values.push_back(value);
@@ -469,7 +480,7 @@ int get_numbers(setting& s, std::string_view line)
     size_t row_start = s.rows.values.size();
     const char* line_end = line.data() + line.size();
     const char* start = line.data();
-    while (start < line_end) {
+    while ((start = read_short_cells(s, start, line_end)) < line_end) {
         const char* end = is_sum_cell(start, line_end) ? read_sum_cell(s, start, line_end, row_start)
                                                        : read_number_cell(s, start, line_end);
         // A ';' ends a cell; the text after the last one is a cell only
@@ -767,6 +778,61 @@ size_t put_fitting_cells(line_buffer& line, const line_buffer& blank_cells, cons
     return j;
 }
 
+// row_number_cell -- the cell of the row-number column as put_cell draws
+// it, " ", the number padded to the width, " |", kept whole and counted up
+// in place: the number's digits are text[first] to text[last - 1]
+struct row_number_cell {
+    char text[64];
+    size_t size = 0;
+    size_t first = 0;
+    size_t last = 0;
+    bool fits = true;  // false once the cell has outgrown text
+};
+
+// count_row -- the cell's number counted up by one, from none before the
+// first row; false when the cell no longer fits its text
+bool count_row(row_number_cell& cell, int width, bool left)
+{
+    if (!cell.fits)
+        return false;
+    size_t k = cell.last;
+    while (k > cell.first && cell.text[k - 1] == '9')
+        cell.text[--k] = '0';
+    if (k > cell.first) {
+        ++cell.text[k - 1];
+        return true;
+    }
+    // One digit more: the cell is drawn anew, a 1 and zeros.
+    size_t digits = cell.last - cell.first + 1;
+    size_t field = std::max(digits, static_cast<size_t>(width));
+    if (field + 3 > sizeof cell.text) {
+        cell.fits = false;
+        return false;
+    }
+    cell.size = field + 3;
+    std::memset(cell.text, ' ', cell.size);
+    cell.first = 1 + (left ? 0 : field - digits);
+    cell.last = cell.first + digits;
+    cell.text[cell.first] = '1';
+    std::memset(cell.text + cell.first + 1, '0', digits - 1);
+    cell.text[field + 2] = '|';
+    return true;
+}
+
+// put_row_number -- the row-number cell of row, the row after the one the
+// cell was last counted for
+void put_row_number(line_buffer& line, row_number_cell& cell, size_t row, int width, bool left)
+{
+    // This stands for put_number of the row's number, which writes out its
+    // text with a division for every two digits and pads it: the cell is
+    // one copy, and counting up changes one digit a row in nine of ten.
+    static_assert(sizeof row_number_cell::text <= LINE_BUFFER, "room takes the whole cell at once");
+    if (count_row(cell, width, left))
+        put_text(line, std::string_view(cell.text, cell.size));
+    else
+        put_number(line, static_cast<std::int64_t>(row), width, left);
+}
+
 // prepare_drawing -- the border, the blank cells of a row and the texts
 // of the small numbers, built once when the border fits in a buffer with its
 // newline
@@ -798,12 +864,13 @@ void print_all_vectors(setting& s, drawing& d)
     // a field of width 0, so such rows go cell by cell too.
     const grown<int>& values = s.rows.values;
     const grown<size_t>& ends = s.rows.ends;
+    row_number_cell row_number;
     for (size_t i = 0; i < ends.size() && std::cout; ++i) {
         size_t begin = i == 0 ? 0 : ends[i - 1];
         row_view row = {values.data() + begin, ends[i] - begin};
         put_text(line, "|");
         if (s.header != 0)
-            put_number(line, static_cast<std::int64_t>(i + 1), cw, left);
+            put_row_number(line, row_number, i + 1, cw, left);
         size_t j = d.lines_fit ? put_fitting_cells(line, d.blank_cells, d.small_number_texts, row, cw, left) : 0;
         if (!d.lines_fit || j < row.size) {
             for (; j < static_cast<size_t>(s.columns); ++j)

@@ -277,46 +277,70 @@ std::uint64_t load_word(const char* text)
            static_cast<std::uint64_t>(b[6]) << 48 | static_cast<std::uint64_t>(b[7]) << 56;
 }
 
-// read_short_cell -- the value of a number cell in its commonest form, an
-// optional '-' and digits, seven characters at most, ended by ';', at least
-// eight bytes before the end of the line; returns where its ';' is, or
-// nullptr for any other cell
-const char* read_short_cell(const char* p, const char* end, int& value)
+// read_short_cells -- the number cells from p on in their commonest form,
+// an optional '-' and digits, seven characters at most, ended by ';', each
+// at least eight bytes before the end of the line, for as long as they
+// follow one another, their values checked and appended to the row begun
+// at row_start in the store; returns where the first cell it did not take
+// begins
+const char* read_short_cells(setting& s, const char* p, const char* end, size_t row_start)
 {
-    // This stands for to_int and for the length_of of the width check,
-    // whose loops over the digits end where the processor cannot foresee
-    // in a table of numbers of mixed lengths: the cell is read from one
-    // eight-byte word with no branch on its length.
-    if (end - p < 8)
-        return nullptr;
+    // This stands for to_int, the length_of of the width check and
+    // cell_end, one call of each a cell, whose loops over the digits end
+    // where the processor cannot foresee in a table of numbers of mixed
+    // lengths: each cell is read from one eight-byte word with no branch on
+    // its length.
     const std::uint64_t ones = 0x0101010101010101;
     const std::uint64_t high_bits = ones * 0x80;
-    std::uint64_t word = load_word(p);
-    // The high bit of the first ';' byte is set; bytes after it do not count.
-    std::uint64_t semicolons = word ^ (ones * ';');
-    std::uint64_t ends = (semicolons - ones) & ~semicolons & high_bits;
-    if (ends == 0)
-        return nullptr;
-    int size = __builtin_ctzll(ends) / 8;
-    int sign = (word & 0xFF) == '-' ? 1 : 0;
-    int count = size - sign;
-    // The high bit of every byte that is no digit: a digit's high half is 3
-    // and its low half at most 9.
-    std::uint64_t non_digits =
-        ((word & (ones * 0xF0)) ^ (ones * 0x30)) | (((word & (ones * 0x0F)) + ones * 6) & (ones * 0xF0));
-    non_digits = (((non_digits & (ones * 0x7F)) + ones * 0x7F) | non_digits) & high_bits;
-    std::uint64_t digit_bytes = ((std::uint64_t{1} << (8 * size)) - 1) & ~((std::uint64_t{1} << (8 * sign)) - 1);
-    if (count == 0 || (non_digits & digit_bytes) != 0)
-        return nullptr;
-    // The digits' values moved to the top bytes, the last digit in the top
-    // byte (a '-' leaves room for six digits at most), then joined in pairs,
-    // fours and eights.
-    std::uint64_t number = ((word ^ (ones * '0')) >> (8 * sign)) << (8 * (8 - count));
-    number = (number * 10 + (number >> 8)) & 0x00FF00FF00FF00FF;
-    number = (number * 100 + (number >> 16)) & 0x0000FFFF0000FFFF;
-    number = (number * 10000 + (number >> 32)) & 0x00000000FFFFFFFF;
-    value = sign != 0 ? -static_cast<int>(number) : static_cast<int>(number);
-    return p + size;
+    // The store holds ints, which the compiler cannot tell from the
+    // setting's; read once, they are not read again after every value.
+    const int width = s.width;
+    const int min = s.min;
+    const int max = s.max;
+    while (end - p >= 8) {
+        // One more cell would carry columns + 1 past the limit.
+        if (s.rows.values.size() - row_start == limit - 1)
+            get_error_101(s);
+        std::uint64_t word = load_word(p);
+        // The high bit of the first ';' byte is set; bytes after it do not
+        // count. The cell's length is taken from it alone, so that the next
+        // cell waits on nothing else.
+        std::uint64_t semicolons = word ^ (ones * ';');
+        std::uint64_t ends = (semicolons - ones) & ~semicolons & high_bits;
+        if (ends == 0)
+            break;
+        int size = __builtin_ctzll(ends) / 8;
+        int sign = (word & 0xFF) == '-' ? 1 : 0;
+        int count = size - sign;
+        // The high bit of every byte that is no digit, each byte on its own:
+        // no sum or difference here carries into the next byte. A '-' first
+        // counts as a digit.
+        std::uint64_t low = word & (ones * 0x7F);
+        std::uint64_t others =
+            ~((ones * (0x7F + '9' + 1) - low) & (low + ones * (0x7F - ('0' - 1))) & ~word) & high_bits;
+        others ^= static_cast<std::uint64_t>(sign) << 7;
+        // Every byte before the ';' is a digit.
+        if (count == 0 || (others & ((std::uint64_t{1} << (8 * size)) - 1)) != 0)
+            break;
+        // The digits' values moved to the top bytes, the last digit in the top
+        // byte (a '-' leaves room for six digits at most), then joined in pairs,
+        // fours and eights.
+        std::uint64_t number = ((word ^ (ones * '0')) >> (8 * sign)) << (8 * (8 - count));
+        number = (number * (10 * 256 + 1)) >> 8;
+        number = ((number & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
+        number = ((number & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
+        int value = sign != 0 ? -static_cast<int>(number) : static_cast<int>(number);
+        // A text no longer than the width holds a value that passes the
+        // check untouched; leading zeros only make the text longer than the
+        // value.
+        if (size > width)
+            check_num_of_lettersb4(s, value);
+        if (value > max || value < min)
+            get_error_100(s);
+        s.rows.values.push_back(value);
+        p += size + 1;
+    }
+    return p;
 }
 
 // sum_letters -- the two characters of SUM(X:Y), as the scan format
@@ -379,19 +403,10 @@ const char* read_sum_cell(setting& s, const char* start, const char* line_end, s
 const char* read_number_cell(setting& s, const char* start, const char* line_end)
 {
     int value = 0;
-    const char* end = read_short_cell(start, line_end, value);
-    if (end != nullptr) {
-        // A text no longer than the width holds a value that passes the
-        // check untouched; leading zeros only make the text longer than
-        // the value.
-        if (end - start > s.width)
-            check_num_of_lettersb4(s, value);
-    } else {
-        end = to_int(start, line_end, value);
-        if (end == nullptr)
-            get_error_101(s);
-        check_num_of_lettersb4(s, value);
-    }
+    const char* end = to_int(start, line_end, value);
+    if (end == nullptr)
+        get_error_101(s);
+    check_num_of_lettersb4(s, value);
     if (value > s.max || value < s.min)
         get_error_100(s);
     s.rows.values.push_back(value);
@@ -405,7 +420,7 @@ int get_numbers(setting& s, std::string_view line)
     size_t row_start = s.rows.values.size();
     const char* line_end = line.data() + line.size();
     const char* start = line.data();
-    while (start < line_end) {
+    while ((start = read_short_cells(s, start, line_end, row_start)) < line_end) {
         // One more cell would carry columns + 1 past the limit.
         if (s.rows.values.size() - row_start == limit - 1)
             get_error_101(s);

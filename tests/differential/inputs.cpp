@@ -4,8 +4,8 @@
 // shapes are aimed at one seam each of the fast programs: the line
 // buffer their table lines are built in, the width at which a number stops
 // fitting its field, the bytes after "SUM(", the 64 KiB of a read of
-// standard input, and short number cells with bytes next to the digits in
-// place of one.
+// standard input, short number cells with bytes next to the digits in
+// place of one, and row numbers at every carry of their digits.
 
 #include "inputs.h"
 
@@ -471,6 +471,23 @@ std::string short_cell_rows(Random& r, const std::string& head)
     return text;
 }
 
+// numbered_rows -- rows of a few small numbers, accepted whole, as many
+// rows as reach a row number of one more digit, or one row short of it,
+// now and then past 10,000: the row numbers' text at every carry
+std::string numbered_rows(Random& r, const std::string& head)
+{
+    int power = r.one_in(8) ? 10000 : r.pick<int>({10, 100, 1000});
+    int count = power + r.between(-1, 1);
+    std::string text = head;
+    for (int i = 0; i < count; ++i) {
+        int cells = r.between(1, 3);
+        for (int k = 0; k < cells; ++k)
+            text.append(k > 0 ? ";" : "").append(std::to_string(r.between(-9, 99)));
+        text += "\n";
+    }
+    return text;
+}
+
 // config_width -- widths from 0 to 40, and now and then one whose cell
 // (" ", the field, " |") is as long as the output line buffer, or one
 // or two bytes shorter or longer: such a cell is built in the buffer or
@@ -571,6 +588,16 @@ std::string config_table_input(Random& r)
         if (r.one_in(3))
             config += "config.align=right\n";
         return short_cell_rows(r, config + "=\n");
+    }
+    case 16: {
+        // Row numbers as wide as the column, and wider; now and then a
+        // row-number cell (" ", the field, " |") of 63 to 65 bytes, about
+        // as long as the one put_row_number keeps.
+        int width = r.one_in(4) ? r.between(60, 62) : r.between(2, 6);
+        std::string config = "config.width=" + std::to_string(width) + "\n";
+        if (r.one_in(3))
+            config += "config.align=right\n";
+        return numbered_rows(r, config + "=\n");
     }
     default: return head + rows(r, style, r.between(0, 8));
     }
@@ -697,6 +724,7 @@ std::string fixed_table_input(Random& r)
     case 8: case 9: return sums_at_field_edge(r);
     case 10: case 11: case 12: return rows_with_sum_corner(r, style, "");
     case 13: case 14: case 15: return short_cell_rows(r, "");
+    case 16: return numbered_rows(r, "");
     default: return rows(r, style, r.between(0, 8));
     }
 }
