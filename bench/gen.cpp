@@ -13,11 +13,12 @@
 //   gen cell N       a line =, then N rows of the one cell 7
 //   gen cell-data N  the same N rows without the line =
 //   gen ones N       one line of N numbers 1, each followed by ;
-//   gen short N      a line =, then N rows of 1,000 numbers of one to three
-//                    characters
+//   gen short N      a line =, then N rows of 1,000 one-digit numbers
 //   gen short-data N the same N rows without the line =
-//   gen long N       a line =, then four rows of one cell each: 1 and N x
-//   gen long-data N  the same four rows without the line =
+//   gen row N        a line =, then one row of N one-digit numbers
+//   gen row-data N   the same row without the line =
+//   gen long N       a line =, then one row of four cells, each 1 and N x
+//   gen long-data N  the same row without the line =
 //   gen spaced N     config.width=5, then one line of N numbers of one to
 //                    three characters, each followed by a space
 #include <cstdint>
@@ -130,17 +131,17 @@ void cell_rows(long count, bool with_config)
         std::fputs("7\n", stdout);
 }
 
-void short_rows(long count, bool with_config)
+// Rows of count one-digit numbers each.
+void digit_rows(long rows, long count, bool with_config)
 {
     random_numbers r;
     if (with_config)
         std::fputs("=\n", stdout);
-    std::string line;
-    for (long i = 0; i < count; ++i) {
-        line.clear();
-        for (int j = 0; j < 1000; ++j)
-            line += small_number(r) + (j < 999 ? ";" : "\n");
-        std::fputs(line.c_str(), stdout);
+    for (long i = 0; i < rows; ++i) {
+        for (long j = 0; j < count; ++j) {
+            std::fputc('0' + static_cast<int>(r.next(10)), stdout);
+            std::fputc(j + 1 < count ? ';' : '\n', stdout);
+        }
     }
 }
 
@@ -148,9 +149,11 @@ void long_cells(long length, bool with_config)
 {
     if (with_config)
         std::fputs("=\n", stdout);
-    const std::string cell = "1" + std::string(static_cast<std::size_t>(length), 'x') + "\n";
-    for (int i = 0; i < 4; ++i)
+    const std::string cell = "1" + std::string(static_cast<std::size_t>(length), 'x');
+    for (int i = 0; i < 4; ++i) {
         std::fputs(cell.c_str(), stdout);
+        std::fputc(i < 3 ? ';' : '\n', stdout);
+    }
 }
 
 void spaced(long count)
@@ -193,7 +196,7 @@ int main(int argc, char** argv)
     char* end = nullptr;
     long n = argc == 3 ? std::strtol(argv[2], &end, 10) : -1;
     if (argc != 3 || *argv[2] == '\0' || *end != '\0' || n < 0) {
-        std::fputs("usage: gen rows|data|line|line-data|lines|wide|cell|cell-data|ones|short|short-data|long|long-data|spaced N\n", stderr);
+        std::fputs("usage: gen rows|data|line|line-data|lines|wide|cell|cell-data|ones|short|short-data|row|row-data|long|long-data|spaced N\n", stderr);
         return 2;
     }
     if (std::strcmp(argv[1], "rows") == 0)
@@ -215,9 +218,13 @@ int main(int argc, char** argv)
     else if (std::strcmp(argv[1], "ones") == 0)
         ones(n);
     else if (std::strcmp(argv[1], "short") == 0)
-        short_rows(n, true);
+        digit_rows(n, 1000, true);
     else if (std::strcmp(argv[1], "short-data") == 0)
-        short_rows(n, false);
+        digit_rows(n, 1000, false);
+    else if (std::strcmp(argv[1], "row") == 0)
+        digit_rows(1, n, true);
+    else if (std::strcmp(argv[1], "row-data") == 0)
+        digit_rows(1, n, false);
     else if (std::strcmp(argv[1], "long") == 0)
         long_cells(n, true);
     else if (std::strcmp(argv[1], "long-data") == 0)
