@@ -5,6 +5,7 @@
 //   gen data N       the same N rows without the configuration section
 //   gen line N       one line of N cells: 26 zeros, then 0 and SUM(A:Z)
 //                    alternating
+//   gen line-data N  the same line without the line =
 //   gen lines N      N lines of numbers and range sums
 //   gen wide N       config.width=11, then N rows of 9 numbers of one to ten
 //                    characters up to the int limits and a sum that stays an
@@ -12,6 +13,14 @@
 //   gen cell N       a line =, then N rows of the one cell 7
 //   gen cell-data N  the same N rows without the line =
 //   gen ones N       one line of N numbers 1, each followed by ;
+//   gen short N      a line =, then N rows of 1,000 one-digit numbers
+//   gen short-data N the same N rows without the line =
+//   gen row N        a line =, then one row of N one-digit numbers
+//   gen row-data N   the same row without the line =
+//   gen long N       a line =, then one row of four cells, each 1 and N x
+//   gen long-data N  the same row without the line =
+//   gen spaced N     config.width=5, then one line of N numbers of one to
+//                    three characters, each followed by a space
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -102,9 +111,10 @@ void rows(long count, bool with_config)
     }
 }
 
-void long_line(long cells)
+void long_line(long cells, bool with_config)
 {
-    std::fputs("=\n", stdout);
+    if (with_config)
+        std::fputs("=\n", stdout);
     for (long i = 0; i < cells; ++i) {
         if (i > 0)
             std::fputc(';', stdout);
@@ -119,6 +129,42 @@ void cell_rows(long count, bool with_config)
         std::fputs("=\n", stdout);
     for (long i = 0; i < count; ++i)
         std::fputs("7\n", stdout);
+}
+
+// Rows of count one-digit numbers each.
+void digit_rows(long rows, long count, bool with_config)
+{
+    random_numbers r;
+    if (with_config)
+        std::fputs("=\n", stdout);
+    for (long i = 0; i < rows; ++i) {
+        for (long j = 0; j < count; ++j) {
+            std::fputc('0' + static_cast<int>(r.next(10)), stdout);
+            std::fputc(j + 1 < count ? ';' : '\n', stdout);
+        }
+    }
+}
+
+void long_cells(long length, bool with_config)
+{
+    if (with_config)
+        std::fputs("=\n", stdout);
+    const std::string cell = "1" + std::string(static_cast<std::size_t>(length), 'x');
+    for (int i = 0; i < 4; ++i) {
+        std::fputs(cell.c_str(), stdout);
+        std::fputc(i < 3 ? ';' : '\n', stdout);
+    }
+}
+
+void spaced(long count)
+{
+    random_numbers r;
+    std::fputs("config.width=5\n", stdout);
+    for (long i = 0; i < count; ++i) {
+        std::fputs(small_number(r).c_str(), stdout);
+        std::fputc(' ', stdout);
+    }
+    std::fputc('\n', stdout);
 }
 
 void ones(long count)
@@ -150,7 +196,7 @@ int main(int argc, char** argv)
     char* end = nullptr;
     long n = argc == 3 ? std::strtol(argv[2], &end, 10) : -1;
     if (argc != 3 || *argv[2] == '\0' || *end != '\0' || n < 0) {
-        std::fputs("usage: gen rows|data|line|lines|wide|cell|cell-data|ones N\n", stderr);
+        std::fputs("usage: gen rows|data|line|line-data|lines|wide|cell|cell-data|ones|short|short-data|row|row-data|long|long-data|spaced N\n", stderr);
         return 2;
     }
     if (std::strcmp(argv[1], "rows") == 0)
@@ -158,7 +204,9 @@ int main(int argc, char** argv)
     else if (std::strcmp(argv[1], "data") == 0)
         rows(n, false);
     else if (std::strcmp(argv[1], "line") == 0)
-        long_line(n);
+        long_line(n, true);
+    else if (std::strcmp(argv[1], "line-data") == 0)
+        long_line(n, false);
     else if (std::strcmp(argv[1], "lines") == 0)
         range_lines(n);
     else if (std::strcmp(argv[1], "wide") == 0)
@@ -169,6 +217,20 @@ int main(int argc, char** argv)
         cell_rows(n, false);
     else if (std::strcmp(argv[1], "ones") == 0)
         ones(n);
+    else if (std::strcmp(argv[1], "short") == 0)
+        digit_rows(n, 1000, true);
+    else if (std::strcmp(argv[1], "short-data") == 0)
+        digit_rows(n, 1000, false);
+    else if (std::strcmp(argv[1], "row") == 0)
+        digit_rows(1, n, true);
+    else if (std::strcmp(argv[1], "row-data") == 0)
+        digit_rows(1, n, false);
+    else if (std::strcmp(argv[1], "long") == 0)
+        long_cells(n, true);
+    else if (std::strcmp(argv[1], "long-data") == 0)
+        long_cells(n, false);
+    else if (std::strcmp(argv[1], "spaced") == 0)
+        spaced(n);
     else {
         std::fprintf(stderr, "gen: no input kind %s\n", argv[1]);
         return 2;

@@ -6,19 +6,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
 #include <iostream>
 #include <new>
 #include <streambuf>
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct setting {
     int min = 0;
     int max = 0;
     int width = 2;
     std::string align = "left";
-    std::vector<int> numbers;
+    std::deque<int> numbers;  // grows by blocks, never moving what it holds
     int number_count = 0;  // counted with the numbers, never read
     int spare = 0;         // part of the record, never used
 };

@@ -6,16 +6,18 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <limits>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // wait_for_input -- wait until standard input has something to read or has
@@ -52,6 +54,30 @@ private:
 
     char buffer[1 << 16];
 };
+
+// text_buffer -- a stream buffer over text that lies elsewhere, so that the
+// stream's extraction reads a value where it stands in its line
+class text_buffer : public std::streambuf {
+public:
+    explicit text_buffer(std::string_view text)
+    {
+        char* start = const_cast<char*>(text.data());
+        setg(start, start, start + text.size());
+    }
+};
+
+// reserve_cells -- room for a value of every cell of line, which a line
+// that is answered fills: a vector that grew as they came would hold its old
+// array and the new one at once while it moved. A line refused early may
+// ask for more room than memory gives; its values then grow as they come.
+void reserve_cells(std::vector<int>& values, const std::string& line)
+{
+    try {
+        values.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), ';')) + 1);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+}
 
 // refuse -- the message of a refused line; its result is the exit code
 int refuse(const char* message)
@@ -118,9 +144,11 @@ int main()
         std::cout << "zadejte cisla: ";
         std::string line;
         std::getline(std::cin, line);
-        std::istringstream cells(line);
+        text_buffer buffer(line);
+        std::istream cells(&buffer);
         cells.exceptions(std::ios::badbit);
         std::vector<int> values;
+        reserve_cells(values, line);
         std::string cell;
         while (std::getline(cells, cell, ';')) {
             if (cell.compare(0, 4, "SUM(") == 0) {

@@ -124,10 +124,23 @@ Case long_number_within_memory()
                               small_address_space);
 }
 
+// A long number line under a limit of address space that holds the line and
+// its numbers, but not a vector of numbers that doubles as it grows past
+// 2^21 of them, which holds the old array and the new one at once: 24 MiB of
+// them beside the line.
+Case long_number_line_within_memory()
+{
+    const int count = 2200000;
+    return with_address_space(
+        run("long_number_line_within_memory", "config.min=1", repeat("1 ", count), "1 0 2 left", repeat("1 ", count)),
+        30L << 20);
+}
+
 std::vector<LargeCase> large_cases()
 {
     return {
         {"million_tokens", million_tokens},
+        {"long_number_line_within_memory", long_number_line_within_memory},
         {"configuration_beyond_memory", configuration_beyond_memory},
         {"numbers_beyond_memory", numbers_beyond_memory},
         {"long_alignment_within_memory", long_alignment_within_memory},

@@ -200,9 +200,35 @@ Case cell_beyond_memory()
         small_address_space);
 }
 
+// A long line under a limit of address space that holds the line and its
+// values, about three times the line, but not a second copy of the line and
+// a vector of values that doubles as it grows, which hold the old array and
+// the new one at once.
+Case long_line_within_memory()
+{
+    const int count = 2000000;
+    return with_address_space(
+        {"long_line_within_memory", repeat("1;", count) + "\n", prompt + repeat("1 ", count) + "\n", "", 0},
+        small_address_space);
+}
+
+// A line of empty cells, refused at its first: room for a value of each of
+// its cells is more than the limit gives, and the line is answered without it.
+Case refused_line_within_memory()
+{
+    return with_address_space(
+        {"refused_line_within_memory", std::string(6 << 20, ';') + "\n", prompt + invalid_input, "", 2},
+        small_address_space);
+}
+
 std::vector<LargeCase> large_cases()
 {
-    return {{"million_cells", million_cells}, {"cell_beyond_memory", cell_beyond_memory}};
+    return {
+        {"million_cells", million_cells},
+        {"cell_beyond_memory", cell_beyond_memory},
+        {"long_line_within_memory", long_line_within_memory},
+        {"refused_line_within_memory", refused_line_within_memory},
+    };
 }
 
 }  // namespace
