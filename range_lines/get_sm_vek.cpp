@@ -210,10 +210,10 @@ constexpr size_t kept_row = 1024;
 void reserve_row(std::vector<int>& row, std::string_view line)
 {
     // This stands for a new row a line with room for each of its cells: the
-    // row's room is kept from line to line, and only a line that could
-    // hold more values than that room takes is counted. Room taken at once,
-    // not as the values come, keeps a long line's row from holding two
-    // copies of its values at the moment it grows.
+    // row's room is kept from line to line, and a line's cells are counted
+    // only when it could hold more values than the row has room for. Room
+    // taken at once, not as the values come, keeps a long line's row from
+    // holding two copies of its values at the moment it grows.
     row.clear();
     // A value takes two bytes of the line at least: a digit and the ';' or
     // the end of the line after it.
@@ -230,8 +230,8 @@ const char* cell_end(const char* p, const char* end)
     return p;
 }
 
-// read_other_cell -- a cell that is no short number and no short SUM
-// cell, read as read_cell reads it
+// read_other_cell -- read_cell for a cell that neither short_sum_letters
+// nor read_short_number takes: its end found first, then the cell read whole
 const char* read_other_cell(const char* p, const char* end, const setting& s, std::vector<int>& row)
 {
     const char* stop = cell_end(p, end);
@@ -258,7 +258,9 @@ const char* read_other_cell(const char* p, const char* end, const setting& s, st
 
 // read_cell -- the cell at p: a sum printed, or a value added to the row;
 // returns where the cell ends, or nullptr when it is refused, which drops
-// the rest of the line
+// the rest of the line. It and the two short readers are declared inline,
+// which the compiler takes as leave to put them into parse_line's loop,
+// where their constants stay in registers.
 inline const char* read_cell(const char* p, const char* end, const setting& s, std::vector<int>& row)
 {
     char first = 0;
