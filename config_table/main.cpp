@@ -4,7 +4,6 @@
 // prints the configuration and the rows as a bordered text table.
 
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +15,6 @@
 #include <iostream>
 #include <limits>
 #include <new>
-#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -30,11 +28,77 @@
 
 namespace {
 
+// grown -- plain values one after another in one block of the C heap,
+// which grows in place with std::realloc: a large block is remapped, not
+// copied, so the old and the new block never take room at once, and it
+// grows by a quarter, so that no more room is taken than a quarter more
+// than is used. A block that cannot be had is std::bad_alloc.
+template <typename T>
+struct grown {
+    T* items = nullptr;
+    size_t count = 0;
+    size_t room = 0;
+
+    grown() = default;
+    grown(const grown&) = delete;
+    grown& operator=(const grown&) = delete;
+    ~grown() { std::free(items); }
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    T* data() { return items; }
+    const T* data() const { return items; }
+    T& operator[](size_t i) { return items[i]; }
+    const T& operator[](size_t i) const { return items[i]; }
+    T& back() { return items[count - 1]; }
+
+    void push_back(T item)
+    {
+        if (count == room)
+            make_room(1);
+        items[count++] = item;
+    }
+
+    void append(const T* more, size_t n)
+    {
+        if (n == 0)
+            return;
+        if (room - count < n)
+            make_room(n);
+        std::memcpy(items + count, more, n * sizeof(T));
+        count += n;
+    }
+
+    // make_room -- room for n more items at least
+    void make_room(size_t n)
+    {
+        const size_t most = std::numeric_limits<size_t>::max() / sizeof(T);
+        if (n > most - count)
+            throw std::bad_alloc();
+        size_t wanted = std::max(count + n, room + std::min(room / 4, most - room));
+        wanted = std::max(wanted, static_cast<size_t>(1024 / sizeof(T)));
+        void* moved = std::realloc(items, wanted * sizeof(T));
+        if (moved == nullptr)
+            throw std::bad_alloc();
+        items = static_cast<T*>(moved);
+        room = wanted;
+    }
+
+    // release -- give the block back
+    void release()
+    {
+        std::free(items);
+        items = nullptr;
+        count = 0;
+        room = 0;
+    }
+};
+
 // The table: every row's values one after another, in one store, and where
 // each row's values end in it.
 struct table {
-    std::vector<int> values;
-    std::vector<size_t> ends;
+    grown<int> values;
+    grown<size_t> ends;
 };
 
 struct setting {
@@ -92,13 +156,13 @@ bool wait_for_input()
 
 // line_reader -- standard input read with read(2) a block at a time, its
 // lines handed out where they lie in the block. Only a line that runs past
-// the end of a block is gathered into a string of its own.
+// the end of a block is gathered into a store of its own.
 struct line_reader {
     char block[1 << 16];
     size_t next = 0;   // where the unread part of the block begins
     size_t filled = 0;  // where it ends
     bool ended = false;
-    std::string gathered;
+    grown<char> gathered;
     bool gathered_out = false;  // the last line handed out lies in gathered
 };
 
@@ -128,7 +192,7 @@ bool read_line(line_reader& in, std::string_view& line)
 {
     // A long line's room goes with it.
     if (in.gathered_out) {
-        in.gathered = std::string();
+        in.gathered.release();
         in.gathered_out = false;
     }
     for (;;) {
@@ -152,7 +216,7 @@ bool read_line(line_reader& in, std::string_view& line)
             break;
         }
     }
-    line = in.gathered;
+    line = std::string_view(in.gathered.data(), in.gathered.size());
     in.gathered_out = true;
     return true;
 }
@@ -366,7 +430,7 @@ const char* read_sum_cell(setting& s, const char* start, const char* line_end, s
     if (!sum_letters(std::string_view(start, static_cast<size_t>(end - start)), x, y))
         get_error_101(s);
     int count = static_cast<signed char>(y) - static_cast<signed char>(x) + 1;
-    std::vector<int>& values = s.rows.values;
+    grown<int>& values = s.rows.values;
     if (count > static_cast<std::int64_t>(values.size() - row_start))
         get_error_101(s);
     int sum = get_sum(values.data() + row_start, count, s);
@@ -419,37 +483,9 @@ int get_numbers(setting& s, std::string_view line)
     return 0;
 }
 
-// reserve_rows -- room in the store for every value and row that the rest
-// of standard input can hold, when it is a file of known size, so that the
-// store never grows by copying itself; without that room it grows as it
-// goes
-void reserve_rows(setting& s, const line_reader& in)
-{
-    struct stat file;
-    if (fstat(STDIN_FILENO, &file) != 0 || !S_ISREG(file.st_mode))
-        return;
-    off_t read_so_far = lseek(STDIN_FILENO, 0, SEEK_CUR);
-    if (read_so_far < 0 || read_so_far > file.st_size)
-        return;
-    // A value takes two bytes at least, a character and the ';' or the
-    // newline behind it; so does a row.
-    size_t rest = static_cast<size_t>(file.st_size - read_so_far) + (in.filled - in.next);
-    size_t most = rest / 2 + 1;
-    // Room that cannot be had is no failure: only what the input needs is.
-    try {
-        s.rows.values.reserve(most);
-        s.rows.ends.reserve(most);
-    } catch (const std::bad_alloc&) {
-        s.rows = table();
-    } catch (const std::length_error&) {
-        s.rows = table();
-    }
-}
-
 // get_line -- read every further non-empty line as a row
 void get_line(setting& s, line_reader& in)
 {
-    reserve_rows(s, in);
     std::string_view line;
     while (read_line(in, line)) {
         if (!line.empty())
@@ -485,6 +521,19 @@ int column_width(const setting& s)
 struct line_buffer {
     std::vector<char> text = std::vector<char>(LINE_BUFFER);
     size_t used = 0;
+};
+
+// drawing -- what the renderer builds its lines in and from, all of it
+// taken before the first byte of the answer is written, so that a run that
+// runs short of memory has written nothing
+struct drawing {
+    line_buffer line;
+    bool lines_fit = false;  // the border fits in a buffer with its newline
+    // When they fit: the border with its newline, a row of blank cells and
+    // the texts of the small numbers.
+    line_buffer roof;
+    line_buffer blank_cells;
+    std::vector<char> small_number_texts;
 };
 
 // write_text -- text to standard output with one write(2): a whole line,
@@ -599,19 +648,18 @@ void put_roof(setting& s, line_buffer& line)
 }
 
 // print_roof -- one border line
-void print_roof(setting& s)
+void print_roof(setting& s, drawing& d)
 {
-    line_buffer line;
-    put_roof(s, line);
-    end_line(line);
+    put_roof(s, d.line);
+    end_line(d.line);
 }
 
 // print_ABC -- the header row of column letters and the border under it
-void print_ABC(setting& s)
+void print_ABC(setting& s, drawing& d)
 {
     // The corner cell is blank: a bar, cw + 2 spaces and a bar.
     int cw = column_width(s);
-    line_buffer line;
+    line_buffer& line = d.line;
     put_text(line, "|");
     put_cell(line, "", cw, false);
     for (int k = 0; k < s.columns; ++k) {
@@ -619,7 +667,7 @@ void print_ABC(setting& s)
         put_cell(line, std::string_view(&letter, 1), cw, left_aligned(s));
     }
     end_line(line);
-    print_roof(s);
+    print_roof(s, d);
 }
 
 // put_value -- the cell of column j of a row: its value, as many '#' as
@@ -719,52 +767,53 @@ size_t put_fitting_cells(line_buffer& line, const line_buffer& blank_cells, cons
     return j;
 }
 
+// prepare_drawing -- the border, the blank cells of a row and the texts
+// of the small numbers, built once when the border fits in a buffer with its
+// newline
+void prepare_drawing(setting& s, drawing& d)
+{
+    int cw = column_width(s);
+    std::int64_t roof_size = 1 + static_cast<std::int64_t>(roof_segments(s)) * (static_cast<std::int64_t>(cw) + 3);
+    d.lines_fit = roof_size < static_cast<std::int64_t>(d.roof.text.size());
+    if (!d.lines_fit)
+        return;
+    put_roof(s, d.roof);
+    put_text(d.roof, "\n");
+    for (int k = 0; k < s.columns; ++k)
+        put_cell(d.blank_cells, " ", cw, left_aligned(s));
+    d.small_number_texts = small_texts(left_aligned(s));
+}
+
 // print_all_vectors -- every row, each followed by a border
-void print_all_vectors(setting& s)
+void print_all_vectors(setting& s, drawing& d)
 {
     int cw = column_width(s);
     bool left = left_aligned(s);
-    line_buffer line;
-    // When the border fits in the buffer with its newline, it is built
-    // once, and so are the blank cells of a row and the texts of the small
-    // numbers, and each row is written over the blank cells for as long as
-    // its numbers fit their fields; else it goes cell by cell. A number
-    // wider than its field (a row number wider than the column, or a value
-    // drawn whole though too wide) sends the rest of its row cell by cell,
-    // and that line comes out longer than its border. No number fits a
-    // field of width 0, so such rows go cell by cell too.
-    line_buffer roof;
-    std::int64_t roof_size = 1 + static_cast<std::int64_t>(roof_segments(s)) * (static_cast<std::int64_t>(cw) + 3);
-    bool lines_fit = roof_size < static_cast<std::int64_t>(roof.text.size());
-    if (lines_fit) {
-        put_roof(s, roof);
-        put_text(roof, "\n");
-    }
-    line_buffer blank_cells;
-    std::vector<char> small_number_texts;
-    if (lines_fit) {
-        for (int k = 0; k < s.columns; ++k)
-            put_cell(blank_cells, " ", cw, left);
-        small_number_texts = small_texts(left);
-    }
-    const std::vector<int>& values = s.rows.values;
-    const std::vector<size_t>& ends = s.rows.ends;
+    line_buffer& line = d.line;
+    // When the border fits, each row is written over the blank cells for
+    // as long as its numbers fit their fields; else it goes cell by cell. A
+    // number wider than its field (a row number wider than the column, or a
+    // value drawn whole though too wide) sends the rest of its row cell by
+    // cell, and that line comes out longer than its border. No number fits
+    // a field of width 0, so such rows go cell by cell too.
+    const grown<int>& values = s.rows.values;
+    const grown<size_t>& ends = s.rows.ends;
     for (size_t i = 0; i < ends.size() && std::cout; ++i) {
         size_t begin = i == 0 ? 0 : ends[i - 1];
         row_view row = {values.data() + begin, ends[i] - begin};
         put_text(line, "|");
         if (s.header != 0)
             put_number(line, static_cast<std::int64_t>(i + 1), cw, left);
-        size_t j = lines_fit ? put_fitting_cells(line, blank_cells, small_number_texts, row, cw, left) : 0;
-        if (!lines_fit || j < row.size) {
+        size_t j = d.lines_fit ? put_fitting_cells(line, d.blank_cells, d.small_number_texts, row, cw, left) : 0;
+        if (!d.lines_fit || j < row.size) {
             for (; j < static_cast<size_t>(s.columns); ++j)
                 put_value(line, s, row, j, cw, left);
         }
         end_line(line);
-        if (lines_fit)
-            write_text(roof.text.data(), roof.used);
+        if (d.lines_fit)
+            write_text(d.roof.text.data(), d.roof.used);
         else
-            print_roof(s);
+            print_roof(s, d);
     }
 }
 
@@ -797,11 +846,13 @@ int main()
         setting s;
         get_config(s, in);
         get_line(s, in);
+        drawing d;
+        prepare_drawing(s, d);
         print_config(s);
-        print_roof(s);
+        print_roof(s, d);
         if (s.header != 0)
-            print_ABC(s);
-        print_all_vectors(s);
+            print_ABC(s, d);
+        print_all_vectors(s, d);
         return finish(0);
     } catch (const std::bad_alloc&) {
         return out_of_memory();

@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -386,15 +388,81 @@ bool wait_for_input()
     return ready > 0;
 }
 
+// grown -- plain values one after another in one block of the C heap,
+// which grows in place with std::realloc: a large block is remapped, not
+// copied, so the old and the new block never take room at once, and it
+// grows by a quarter, so that no more room is taken than a quarter more
+// than is used. A block that cannot be had is std::bad_alloc.
+template <typename T>
+struct grown {
+    T* items = nullptr;
+    size_t count = 0;
+    size_t room = 0;
+
+    grown() = default;
+    grown(const grown&) = delete;
+    grown& operator=(const grown&) = delete;
+    ~grown() { std::free(items); }
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    T* data() { return items; }
+    const T* data() const { return items; }
+    T& operator[](size_t i) { return items[i]; }
+    const T& operator[](size_t i) const { return items[i]; }
+    T& back() { return items[count - 1]; }
+
+    void push_back(T item)
+    {
+        if (count == room)
+            make_room(1);
+        items[count++] = item;
+    }
+
+    void append(const T* more, size_t n)
+    {
+        if (n == 0)
+            return;
+        if (room - count < n)
+            make_room(n);
+        std::memcpy(items + count, more, n * sizeof(T));
+        count += n;
+    }
+
+    // make_room -- room for n more items at least
+    void make_room(size_t n)
+    {
+        const size_t most = std::numeric_limits<size_t>::max() / sizeof(T);
+        if (n > most - count)
+            throw std::bad_alloc();
+        size_t wanted = std::max(count + n, room + std::min(room / 4, most - room));
+        wanted = std::max(wanted, static_cast<size_t>(1024 / sizeof(T)));
+        void* moved = std::realloc(items, wanted * sizeof(T));
+        if (moved == nullptr)
+            throw std::bad_alloc();
+        items = static_cast<T*>(moved);
+        room = wanted;
+    }
+
+    // release -- give the block back
+    void release()
+    {
+        std::free(items);
+        items = nullptr;
+        count = 0;
+        room = 0;
+    }
+};
+
 // line_reader -- standard input read with read(2) a block at a time, its
 // lines handed out where they lie in the block. Only a line that runs past
-// the end of a block is gathered into a string of its own.
+// the end of a block is gathered into a store of its own.
 struct line_reader {
     char block[1 << 16];
     size_t next = 0;   // where the unread part of the block begins
     size_t filled = 0;  // where it ends
     bool ended = false;
-    std::string gathered;
+    grown<char> gathered;
     bool gathered_out = false;  // the last line handed out lies in gathered
 };
 
@@ -424,7 +492,7 @@ bool read_line(line_reader& in, std::string_view& line)
 {
     // A long line's room goes with it.
     if (in.gathered_out) {
-        in.gathered = std::string();
+        in.gathered.release();
         in.gathered_out = false;
     }
     for (;;) {
@@ -448,7 +516,7 @@ bool read_line(line_reader& in, std::string_view& line)
             break;
         }
     }
-    line = in.gathered;
+    line = std::string_view(in.gathered.data(), in.gathered.size());
     in.gathered_out = true;
     return true;
 }

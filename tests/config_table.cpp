@@ -445,7 +445,26 @@ std::vector<Case> cases()
          "+-----+-----+-----+-----+\n|     | A   | B   | C   |\n+-----+-----+-----+-----+\n"
          "| 1   | 4   | 4   | 8   |\n+-----+-----+-----+-----+\n",
          "", 0},
+        // A sum at either int limit is drawn; one past it is refused.
+        {"sum_at_int_max",
+         "config.width=10\n=\n2147483646;1;SUM(A:B)\n",
+         echo_width("10") +
+             "+------------+------------+------------+------------+\n"
+             "|            | A          | B          | C          |\n"
+             "+------------+------------+------------+------------+\n"
+             "| 1          | 2147483646 | 1          | 2147483647 |\n"
+             "+------------+------------+------------+------------+\n",
+         "", 0},
         {"sum_beyond_int", "config.width=10\n=\n2147483647;1;SUM(A:B)\n", "", invalid_input, 101},
+        {"sum_at_int_min",
+         "config.width=11\n=\n-2147483647;-1;SUM(A:B)\n",
+         echo_width("11") +
+             "+-------------+-------------+-------------+-------------+\n"
+             "|             | A           | B           | C           |\n"
+             "+-------------+-------------+-------------+-------------+\n"
+             "| 1           | -2147483647 | -1          | -2147483648 |\n"
+             "+-------------+-------------+-------------+-------------+\n",
+         "", 0},
         {"sum_below_int", "config.width=11\n=\n-2147483648;-1;SUM(A:B)\n", "", invalid_input, 101},
         {"sum_range_is_tested_before_width",
          "config.width=10\n=\n-999999999;-999999999;-999999999;SUM(A:C)\n", "", invalid_input, 101},
@@ -629,8 +648,8 @@ Case configuration_value_beyond_memory()
                               small_address_space);
 }
 
-// Rows that memory holds, though not the room that their file's size would
-// reserve for them: the table grows as it goes, and is printed whole.
+// Rows that memory holds, though not six times their file's size: the
+// table grows as it goes, and is printed whole.
 Case rows_within_memory()
 {
     const int count = 200000;
@@ -643,8 +662,9 @@ Case rows_within_memory()
     return with_address_space({"rows_within_memory", input, echo + table.text, "", 0}, small_address_space);
 }
 
-// Long cells of few values, whose file's size asks for room for millions of
-// values that memory does not give: the values are stored as they come.
+// Long cells of few values, where a store sized by the file's bytes would
+// ask for room for millions of values that memory does not give: the values
+// are stored as they come.
 Case long_cells_within_memory()
 {
     const int count = 2000;
@@ -670,7 +690,34 @@ std::vector<LargeCase> large_cases()
     };
 }
 
+// The shapes of input that the table is held in, with the bound of the
+// ladder of limits of address space of each: rows of 1,000 short cells, rows
+// of one cell, one long row, and one row of a few very long cells. Each holds
+// a little more than a power of two of values or of bytes in a line, where a
+// store or a string that doubles holds nearly twice what it uses; the rows
+// of short cells come a second time in a round number. Each is as large as
+// lets all its rungs run in a second or so.
+std::vector<LadderShape> ladder_shapes()
+{
+    const std::string tiny = "=\n1;2;SUM(A:B)\n";
+    return {
+        // 1,049,000 values, past 2^20.
+        {"short_cells_within_memory", [] { return "=\n" + repeat(repeat("1;", 999) + "1\n", 1049); }, 3, tiny},
+        // 1,000,000 values, where a store that doubles uses most of its room.
+        {"square_of_short_cells_within_memory",
+         [] { return "=\n" + repeat(repeat("1;", 999) + "1\n", 1000); }, 3, tiny},
+        // 66,536 rows, past 2^16.
+        {"one_cell_rows_within_memory", [] { return "=\n" + repeat("7\n", (1 << 16) + 1000); }, 8, tiny},
+        // 525,289 values, past 2^19, in a line of 1,050,577 bytes, past 2^20.
+        {"one_long_row_within_memory", [] { return "=\n" + repeat("1;", (1 << 19) + 1000) + "1\n"; }, 4.3, tiny},
+        // A line of 2,100,004 bytes, past 2^21.
+        {"few_long_cells_within_memory",
+         [] { return "=\n" + repeat("1" + std::string(699999, 'x') + ";", 3) + "1\n"; }, 2.3, tiny},
+    };
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(config_table, Program, testing::ValuesIn(cases()), case_name);
 INSTANTIATE_TEST_SUITE_P(config_table, LargeProgram, testing::ValuesIn(large_cases()), large_case_name);
+INSTANTIATE_TEST_SUITE_P(config_table, AddressSpaceLadder, testing::ValuesIn(ladder_shapes()), shape_name);

@@ -174,8 +174,8 @@ Case cell_beyond_memory()
         small_address_space);
 }
 
-// Rows that memory holds, though not the room that their file's size would
-// reserve for them: the table grows as it goes, and is printed whole.
+// Rows that memory holds, though not six times their file's size: the
+// table grows as it goes, and is printed whole.
 Case rows_within_memory()
 {
     const int count = 200000;
@@ -188,8 +188,9 @@ Case rows_within_memory()
     return with_address_space({"rows_within_memory", input, prompt + all.text, "", 0}, small_address_space);
 }
 
-// Long cells of few values, whose file's size asks for room for millions of
-// values that memory does not give: the values are stored as they come.
+// Long cells of few values, where a store sized by the file's bytes would
+// ask for room for millions of values that memory does not give: the values
+// are stored as they come.
 Case long_cells_within_memory()
 {
     const int count = 2000;
@@ -282,6 +283,19 @@ std::vector<Case> cases()
         {"sum_beyond_int", doubling("98888999", 5) + ";SUM(A:F)\n", prompt, invalid_input, 101},
         exact_sum_counts("sum_below_int", 4, ""),
         exact_sum_counts("only_the_exact_sum_counts", 5, "-2065554749"),
+        // Sums of sums reach either int limit exactly: 2^26 - 1 doubled five
+        // times is 2^31 - 32, and -2^23 doubled eight times is -2^31. One
+        // past either is refused.
+        {"sum_at_int_max", doubling("67108863", 5) + ";31;SUM(A:G)\n",
+         table(8, {{"67108863", "67108863", "134217726", "268435452", "536870904", "1073741808", "31",
+                    "2147483647"}}),
+         "", 0},
+        {"sum_one_beyond_int_max", doubling("67108863", 5) + ";32;SUM(A:G)\n", prompt, invalid_input, 101},
+        {"sum_at_int_min", doubling("-8388608", 8) + ";SUM(A:I)\n",
+         table(8, {{"-8388608", "-8388608", "-16777216", "-33554432", "-67108864", "-134217728", "-268435456",
+                    "-536870912", "-1073741824", "-2147483648"}}),
+         "", 0},
+        {"sum_one_below_int_min", doubling("-8388608", 8) + ";-1;SUM(A:J)\n", prompt, invalid_input, 101},
 
         // Out of Range goes to standard output after the prompt.
         {"below_min", "-10000000\n", prompt + out_of_range, "", 100},
@@ -365,7 +379,34 @@ std::vector<Case> cases()
     return all;
 }
 
+// The shapes of input that the table is held in, with the bound of the
+// ladder of limits of address space of each: rows of 1,000 short cells, rows
+// of one cell, one long row, and one row of a few very long cells. Each holds
+// a little more than a power of two of values or of bytes in a line, where a
+// store or a string that doubles holds nearly twice what it uses; the rows
+// of short cells come a second time in a round number. Each is as large as
+// lets all its rungs run in a second or so.
+std::vector<LadderShape> ladder_shapes()
+{
+    const std::string tiny = "1;2;SUM(A:B)\n";
+    return {
+        // 1,049,000 values, past 2^20.
+        {"short_cells_within_memory", [] { return repeat(repeat("1;", 999) + "1\n", 1049); }, 3, tiny, prompt},
+        // 1,000,000 values, where a store that doubles uses most of its room.
+        {"square_of_short_cells_within_memory",
+         [] { return repeat(repeat("1;", 999) + "1\n", 1000); }, 3, tiny, prompt},
+        // 66,536 rows, past 2^16.
+        {"one_cell_rows_within_memory", [] { return repeat("7\n", (1 << 16) + 1000); }, 8, tiny, prompt},
+        // 525,289 values, past 2^19, in a line of 1,050,577 bytes, past 2^20.
+        {"one_long_row_within_memory", [] { return repeat("1;", (1 << 19) + 1000) + "1\n"; }, 4.3, tiny, prompt},
+        // A line of 2,100,004 bytes, past 2^21.
+        {"few_long_cells_within_memory",
+         [] { return repeat("1" + std::string(699999, 'x') + ";", 3) + "1\n"; }, 2.3, tiny, prompt},
+    };
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(fixed_table, Program, testing::ValuesIn(cases()), case_name);
 INSTANTIATE_TEST_SUITE_P(fixed_table, LargeProgram, testing::ValuesIn(large_cases()), large_case_name);
+INSTANTIATE_TEST_SUITE_P(fixed_table, AddressSpaceLadder, testing::ValuesIn(ladder_shapes()), shape_name);

@@ -23,6 +23,22 @@ Case most_cells()
             0};
 }
 
+// The limit bounds widths and cells, not sums: a sum of sums at the int
+// maximum is drawn, at a column width of 8.
+Case sum_at_int_max()
+{
+    std::string border = "+" + repeat(std::string(10, '-') + "+", 9) + "\n";
+    std::string header = "|          |";
+    for (char c = 'A'; c < 'A' + 8; ++c)
+        header += std::string(" ") + c + "        |";
+    return {"sum_at_int_max", "67108863;SUM(A:A);SUM(A:B);SUM(A:C);SUM(A:D);SUM(A:E);31;SUM(A:G)\n",
+            prompt + border + header + "\n" + border +
+                "| 1        | 67108863 | 67108863 | 134217726 | 268435452 | 536870904 | 1073741808 | 31       "
+                "| 2147483647 |\n" +
+                border,
+            "", 0};
+}
+
 std::vector<Case> cases()
 {
     const std::string border = "+" + repeat(std::string(20, '-') + "+", 4) + "\n";
@@ -42,6 +58,7 @@ std::vector<Case> cases()
         {"range_test_after_widening_within_limit", "98888999;1000000000\n", prompt + "Out of Range\n", "",
          100},
         most_cells(),
+        sum_at_int_max(),
         {"one_cell_too_many", "0" + repeat(";0", 19) + "\n", prompt, invalid_input, 101},
         {"sum_cell_counts_toward_cell_limit", "0" + repeat(";0", 18) + ";SUM(A:A)\n", prompt, invalid_input,
          101},

@@ -657,3 +657,110 @@ TEST_P(LargeProgram, Case)
 {
     check(GetParam().make());
 }
+
+std::string shape_name(const testing::TestParamInfo<LadderShape>& info)
+{
+    return info.param.name;
+}
+
+namespace {
+
+// A run under a limit of address space.
+Result run_limited(const std::string& program, const std::string& input, Stdin from, long bytes)
+{
+    Conditions limited;
+    limited.wrapper = address_space_wrapper(bytes);
+    return run_program(program, input, Output::pipe, from, limited);
+}
+
+bool same_run(const Result& expected, const Result& actual)
+{
+    return actual.failure.empty() && actual.code == expected.code && actual.out == expected.out &&
+           actual.err == expected.err;
+}
+
+// The smallest limit of address space, a multiple of 64 KiB, under which
+// the program answers tiny, from a pipe, as it does with no limit; 0 when
+// it does not even under 64 MiB.
+long start_up_need(const std::string& program, const std::string& tiny, const Result& right)
+{
+    const long step = 64L << 10;
+    long lowest = 0;      // steps under which it fails: none is assumed
+    long enough = 1024;   // steps under which it answers rightly
+    if (!same_run(right, run_limited(program, tiny, Stdin::pipe, enough * step)))
+        return 0;
+    while (enough - lowest > 1) {
+        long middle = (lowest + enough) / 2;
+        if (same_run(right, run_limited(program, tiny, Stdin::pipe, middle * step)))
+            enough = middle;
+        else
+            lowest = middle;
+    }
+    return enough * step;
+}
+
+// How a run ended and what it wrote, in short.
+std::string summary(const Result& r)
+{
+    if (!r.failure.empty())
+        return r.failure;
+    std::string err = r.err.substr(0, 200);
+    if (!err.empty() && err.back() == '\n')
+        err.pop_back();
+    return "exit code " + std::to_string(r.code) + ", standard error " + (err.empty() ? "empty" : "\"" + err + "\"") +
+           ", " + std::to_string(r.out.size()) + " bytes on standard output";
+}
+
+// What a run under a limit wrote, beside the right run, which began with
+// prompt.
+std::string beside_right(const Result& right, const Result& r, const std::string& prompt)
+{
+    std::string said = summary(r);
+    if (!r.failure.empty() || r.out == right.out)
+        return said;
+    if (r.out == prompt)
+        return said + (prompt.empty() ? ": no table" : ": the prompt, no table");
+    if (r.out.size() < right.out.size() && right.out.compare(0, r.out.size(), r.out) == 0)
+        return said + ": a cut table, the first " + std::to_string(r.out.size()) + " of its " +
+               std::to_string(right.out.size()) + " bytes";
+    return said + "\n" + difference("stdout", right.out, r.out);
+}
+
+}  // namespace
+
+// Most tables have no ladder.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AddressSpaceLadder);
+
+TEST_P(AddressSpaceLadder, RightAtEveryRung)
+{
+    std::string why = address_space_unlimitable();
+    if (!why.empty())
+        GTEST_SKIP() << "a limit of address space cannot be set: " << why;
+    const LadderShape& shape = GetParam();
+    const std::string program = PROGRAM_PATH;
+    Result tiny = run_program(program, shape.tiny);
+    ASSERT_TRUE(tiny.failure.empty() && tiny.code == 0 && tiny.err.empty() && !tiny.out.empty())
+        << "the tiny input with no limit: " << summary(tiny);
+    long need = start_up_need(program, shape.tiny, tiny);
+    ASSERT_GT(need, 0) << "the tiny input is not answered rightly even under 64 MiB of address space";
+    ASSERT_GT(need, 64L << 10) << "the tiny input is answered rightly under 64 KiB of address space: "
+                                  "the limit does not reach the program";
+    std::string input = shape.input();
+    Result right = run_program(program, input);
+    ASSERT_TRUE(right.failure.empty() && right.code == 0 && right.err.empty() && !right.out.empty())
+        << "the input with no limit: " << summary(right);
+    RecordProperty("start_up_need", std::to_string(need));
+    for (double times : {1.0, 1.5, 2.0, 4.0, 8.0, 16.0}) {
+        double f = shape.bound * times;
+        std::ostringstream factor;
+        factor << f;
+        long limit = need + static_cast<long>(f * static_cast<double>(input.size()));
+        for (Stdin from : {Stdin::file, Stdin::pipe}) {
+            Result r = run_limited(program, input, from, limit);
+            EXPECT_TRUE(same_run(right, r))
+                << "F = " << factor.str() << " (" << times << " x the bound), a limit of " << limit << " bytes ("
+                << need << " + F x " << input.size() << "), " << describe(from) << ": "
+                << beside_right(right, r, shape.prompt);
+        }
+    }
+}

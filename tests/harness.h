@@ -168,3 +168,25 @@ inline void PrintTo(const LargeCase& c, std::ostream* os) { *os << c.name; }
 class LargeProgram : public testing::TestWithParam<LargeCase> {};
 
 std::string large_case_name(const testing::TestParamInfo<LargeCase>& info);
+
+// A shape of input that a table program holds whole, for a ladder of limits
+// of address space: under its start-up need plus F times the input's size,
+// for every F from bound to 16 times bound, with standard input a regular
+// file and a pipe, it must write what it writes with no limit. The start-up
+// need is the smallest limit, to 64 KiB, under which it answers tiny rightly.
+// Its name ends in _within_memory, as that of every case under a limit of
+// address space does. Instantiated with
+//   INSTANTIATE_TEST_SUITE_P(name, AddressSpaceLadder, testing::ValuesIn(shapes), shape_name);
+struct LadderShape {
+    std::string name;
+    std::function<std::string()> input;
+    double bound;
+    std::string tiny;  // an input the program answers with a table of its own
+    std::string prompt = "";  // what the program writes before it reads
+};
+
+inline void PrintTo(const LadderShape& s, std::ostream* os) { *os << s.name; }
+
+class AddressSpaceLadder : public testing::TestWithParam<LadderShape> {};
+
+std::string shape_name(const testing::TestParamInfo<LadderShape>& info);

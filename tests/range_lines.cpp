@@ -30,6 +30,17 @@ Case lower_case_columns(const std::string& name, int count)
     return {name, line + "SUM(a:b)\n", prompt + sum + numbers(values), "", 0};
 }
 
+// A range ends at column 62 ('\x7f') at most, so its sums lie within 63
+// times the bounds of a value, far inside the int: the widest ranges of the
+// largest and the smallest values.
+Case widest_ranges()
+{
+    return {"widest_ranges", repeat("100;", 63) + "SUM(A:\x7f)\n" + repeat("-99;", 63) + "SUM(A:\x7f)\n",
+            prompt + "SUM(A:\x7f) = 6300\n" + numbers(repeat("100 ", 63)) + "SUM(A:\x7f) = -6237\n" +
+                numbers(repeat("-99 ", 63)),
+            "", 0};
+}
+
 std::vector<Case> cases()
 {
     std::vector<Case> all = {
@@ -85,6 +96,7 @@ std::vector<Case> cases()
         {"number_beyond_int", "2147483648\n", prompt + invalid, "", 0},
         {"number_below_int", "-2147483649\n", prompt + invalid, "", 0},
         {"int_max_is_out_of_range", "2147483647\n", prompt + "Out of Range: 2147483647\n", "", 0},
+        {"int_min_is_out_of_range", "-2147483648\n", prompt + "Out of Range: -2147483648\n", "", 0},
 
         // Cells read eight bytes at a time where eight bytes of the line are
         // left: numbers of one to nine characters, a ';' at every byte of
@@ -126,6 +138,7 @@ std::vector<Case> cases()
                    Output::limited});
     all.push_back(lower_case_columns("lower_case_columns_beyond_row", 33));
     all.push_back(lower_case_columns("lower_case_columns_within_row", 34));
+    all.push_back(widest_ranges());
     return all;
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What every program does when the machine runs short. Each row is a
-// program and an input; the program is run on it plainly, from a pipe, and
-// then under a fault, and must give the same result, or, where memory ran
-// out, end with "Out of memory", exit 1 and only whole lines of the plain
-// result on standard output.
+// program and an input; the program is run on it plainly and then under a
+// fault, and must give the same result, or, where memory ran out, end with
+// "Out of memory" and exit 1, having written nothing of its table (a table
+// program) or only whole lines of the plain result (any other).
 
 #include "harness.h"
 
@@ -21,7 +21,7 @@ struct Row {
     std::string name;     // names the test
     std::string program;
     std::string input;
-    std::string prompt = "";  // a prompt without a newline, after which a run may stop
+    std::string prompt = "";  // what the program writes before it reads, after which a run may stop
     bool typed = true;        // lines short enough to be typed on a terminal
 };
 
@@ -35,8 +35,8 @@ std::vector<Row> rows()
     return {
         {"config_table_table", "config_table", "config.width=4\nconfig.align=right\n=\n1;2;SUM(A:B)\n10;-5\n"},
         {"config_table_long_row", "config_table", "=\n" + long_row + "7;8\n", "", false},
-        {"fixed_table_table", "fixed_table", "1;2;SUM(A:B)\n12345;7\n"},
-        {"fixed_table_long_row", "fixed_table", long_row + "7;8\n", "", false},
+        {"fixed_table_table", "fixed_table", "1;2;SUM(A:B)\n12345;7\n", "zadejte cislo\n"},
+        {"fixed_table_long_row", "fixed_table", long_row + "7;8\n", "zadejte cislo\n", false},
         {"config_line_line", "config_line", "config.min=-5 config.max=100 config.align=right\n1 2 x 3 SUM(A:C) 4\n"},
         {"sum_line_sum", "sum_line", "1;2;SUM(A:C);-3\n", "zadejte cisla: "},
         {"sum_line_long_row", "sum_line", repeat("1;", 20000) + "\n", "zadejte cisla: ", false},
@@ -83,6 +83,12 @@ std::string unpreloadable()
     return under_address_sanitizer() ? "the programs run under AddressSanitizer, whose allocator must come first" : "";
 }
 
+// The programs that print a table, which they print whole or not at all.
+bool prints_a_table(const Row& row)
+{
+    return row.program == "config_table" || row.program == "fixed_table";
+}
+
 // What standard output may hold when memory ran out: the start of the plain
 // run's, up to the end of a line or of the prompt.
 bool whole_lines(const std::string& out, const std::string& plain, const std::string& prompt)
@@ -101,45 +107,59 @@ class Typing : public Short {};
 class Writing : public Short {};
 
 // Every allocation of the run fails in turn, the first, then the second, and
-// so on, until a run makes fewer allocations than the one that would fail.
+// so on, until a run makes fewer allocations than the one that would fail;
+// with standard input a pipe, then a regular file, which the table programs
+// read by another path.
 TEST_P(All, EveryAllocationFails)
 {
     std::string why = unpreloadable();
     if (!why.empty())
         GTEST_SKIP() << "allocations cannot be failed: " << why;
     const Row& row = GetParam();
-    Result expected = plain();
     std::string report = (std::filesystem::temp_directory_path() / ("cell-tables-fault-" + std::to_string(getpid()))).string();
     const long most = 20000;
-    long n = 1;
-    int out_of_memory_runs = 0;
-    for (; n <= most; ++n) {
-        std::remove(report.c_str());
-        Conditions faulty;
-        faulty.environment = {"LD_PRELOAD=" FAULTS_LIBRARY, "FAULT_ALLOCATION=" + std::to_string(n),
-                              "FAULT_REPORT=" + report};
-        Result r = run_program(program(), row.input, Output::pipe, Stdin::pipe, faulty);
-        bool failed = std::filesystem::exists(report);
-        SCOPED_TRACE("allocation " + std::to_string(n) + " failed");
-        ASSERT_EQ(r.failure, "") << "stderr:\n" << r.err;
-        if (!failed) {
-            expect_same(expected, r);
-            break;
+    for (Stdin from : {Stdin::pipe, Stdin::file}) {
+        const std::string kind = from == Stdin::pipe ? "pipe" : "file";
+        SCOPED_TRACE("standard input a " + kind);
+        Result expected = run_program(program(), row.input, Output::pipe, from);
+        ASSERT_EQ(expected.failure, "") << "the plain run";
+        long n = 1;
+        int out_of_memory_runs = 0;
+        for (; n <= most; ++n) {
+            std::remove(report.c_str());
+            Conditions faulty;
+            faulty.environment = {"LD_PRELOAD=" FAULTS_LIBRARY, "FAULT_ALLOCATION=" + std::to_string(n),
+                                  "FAULT_REPORT=" + report};
+            Result r = run_program(program(), row.input, Output::pipe, from, faulty);
+            bool failed = std::filesystem::exists(report);
+            SCOPED_TRACE("allocation " + std::to_string(n) + " failed");
+            ASSERT_EQ(r.failure, "") << "stderr:\n" << r.err;
+            if (!failed) {
+                expect_same(expected, r);
+                break;
+            }
+            if (r.out == expected.out && r.err == expected.err && r.code == expected.code)
+                continue;
+            ++out_of_memory_runs;
+            // A table program prints its table whole or not at all.
+            bool kept = prints_a_table(row) ? r.out.empty() || r.out == row.prompt
+                                            : whole_lines(r.out, expected.out, row.prompt);
+            EXPECT_EQ(r.err, out_of_memory);
+            EXPECT_EQ(r.code, 1) << "exit code";
+            if (prints_a_table(row))
+                EXPECT_TRUE(kept) << "a table program short of memory writes nothing past its prompt; it wrote "
+                                  << r.out.size() << " bytes\n" << difference("stdout", row.prompt, r.out);
+            else
+                EXPECT_TRUE(kept) << difference("stdout", expected.out, r.out);
+            if (r.err != out_of_memory || r.code != 1 || !kept)
+                break;
         }
-        if (r.out == expected.out && r.err == expected.err && r.code == expected.code)
-            continue;
-        ++out_of_memory_runs;
-        EXPECT_EQ(r.err, out_of_memory);
-        EXPECT_EQ(r.code, 1) << "exit code";
-        EXPECT_TRUE(whole_lines(r.out, expected.out, row.prompt)) << difference("stdout", expected.out, r.out);
-        if (HasFailure())
-            break;
+        std::remove(report.c_str());
+        ASSERT_GT(n, 1) << "the first allocation did not fail: " FAULTS_LIBRARY " was not loaded";
+        ASSERT_LE(n, most) << "still allocating after " << most << " allocations";
+        RecordProperty("allocations_" + kind, static_cast<int>(n - 1));
+        RecordProperty("out_of_memory_runs_" + kind, out_of_memory_runs);
     }
-    std::remove(report.c_str());
-    ASSERT_GT(n, 1) << "the first allocation did not fail: " FAULTS_LIBRARY " was not loaded";
-    ASSERT_LE(n, most) << "still allocating after " << most << " allocations";
-    RecordProperty("allocations", static_cast<int>(n - 1));
-    RecordProperty("out_of_memory_runs", out_of_memory_runs);
 }
 
 // The CPU time of a run whose input came late: no more than that of the
