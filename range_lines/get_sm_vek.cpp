@@ -164,23 +164,71 @@ void write_text(const char* text, size_t size)
     }
 }
 
-// write_sum_line -- the line of a sum, its letters as they stood in the cell
-void write_sum_line(char first, char last, int sum)
+// The small values, whose texts are kept in a table: each entry is the
+// text, of at most small_entry - 1 characters, and a blank, padded with
+// blanks to small_entry bytes, beside the count of the text's bytes and
+// its blank.
+constexpr int smallest_small = -99;
+constexpr int largest_small = 999;
+constexpr int small_entry = 4;
+constexpr size_t small_count = largest_small - smallest_small + 1;
+
+struct small_texts {
+    char text[small_entry * small_count];
+    unsigned char size[small_count];
+};
+
+// make_small_texts -- the table of the small values' texts
+small_texts make_small_texts()
+{
+    small_texts texts;
+    std::memset(texts.text, ' ', sizeof texts.text);
+    for (int value = smallest_small; value <= largest_small; ++value) {
+        size_t at = static_cast<size_t>(value - smallest_small);
+        char* text = texts.text + small_entry * at;
+        char* text_end = std::to_chars(text, text + small_entry - 1, value).ptr;
+        texts.size[at] = static_cast<unsigned char>(text_end - text + 1);
+    }
+    return texts;
+}
+
+// put_small_value -- a value and the blank after it, the texts of the
+// small ones taken from texts; returns where they end. Twelve bytes at most
+// are written.
+char* put_small_value(char* text, int value, const small_texts& texts)
+{
+    // This stands for put_number and a blank: the text of a small value is
+    // one copy of small_entry bytes, where std::to_chars branches on the
+    // sign and the length of every number, which the processor cannot
+    // foresee in lines of numbers of mixed lengths.
+    if (value < smallest_small || value > largest_small) {
+        text = put_number(text, value);
+        *text++ = ' ';
+        return text;
+    }
+    size_t at = static_cast<size_t>(value - smallest_small);
+    std::memcpy(text, texts.text + small_entry * at, small_entry);
+    return text + texts.size[at];
+}
+
+// write_sum_line -- the line of a sum, its letters as they stood in the
+// cell, the texts of small sums taken from texts
+void write_sum_line(char first, char last, int sum, const small_texts& texts)
 {
     // This stands for the line's pieces appended to a string: the line is
     // a frame laid out once, with the letters and the number written into
-    // it.
+    // it, and the blank after the number made its newline.
     char text[] = "SUM(X:Y) = -2147483648\n";
     text[4] = first;
     text[6] = last;
-    char* stop = put_number(text + 11, sum);
-    *stop++ = '\n';
+    char* stop = put_small_value(text + 11, sum, texts);
+    stop[-1] = '\n';
     write_text(text, static_cast<size_t>(stop - text));
 }
 
 // sum_range -- print the sum of the columns first to last, or refuse them
 // unless 0 <= first <= last < the number of values so far
-void sum_range(const std::vector<int>& row, char first, char last)
+void sum_range(const std::vector<int>& row, char first, char last, const small_texts& texts)
 {
     int start = static_cast<signed char>(first) - 'A';
     int end = static_cast<signed char>(last) - 'A';
@@ -191,7 +239,7 @@ void sum_range(const std::vector<int>& row, char first, char last)
     int sum = 0;
     for (int i = start; i <= end; ++i)
         sum += row[i];
-    write_sum_line(first, last, sum);
+    write_sum_line(first, last, sum, texts);
 }
 
 // write_out_of_range -- the line that refuses a value out of the range
@@ -234,7 +282,8 @@ const char* cell_end(const char* p, const char* end)
 
 // read_other_cell -- read_cell for a cell that neither short_sum_letters
 // nor read_short_number takes: its end found first, then the cell read whole
-const char* read_other_cell(const char* p, const char* end, const setting& s, std::vector<int>& row)
+const char* read_other_cell(const char* p, const char* end, const setting& s, const small_texts& texts,
+                            std::vector<int>& row)
 {
     const char* stop = cell_end(p, end);
     std::string_view cell(p, static_cast<size_t>(stop - p));
@@ -242,7 +291,7 @@ const char* read_other_cell(const char* p, const char* end, const setting& s, st
         char first = 0;
         char last = 0;
         if (sum_letters(cell, first, last))
-            sum_range(row, first, last);
+            sum_range(row, first, last, texts);
         return stop;
     }
     int value = 0;
@@ -263,18 +312,19 @@ const char* read_other_cell(const char* p, const char* end, const setting& s, st
 // the rest of the line. It and the two short readers are declared inline,
 // which the compiler takes as leave to put them into parse_line's loop,
 // where their constants stay in registers.
-inline const char* read_cell(const char* p, const char* end, const setting& s, std::vector<int>& row)
+inline const char* read_cell(const char* p, const char* end, const setting& s, const small_texts& texts,
+                             std::vector<int>& row)
 {
     char first = 0;
     char last = 0;
     if (short_sum_letters(p, end, first, last)) {
-        sum_range(row, first, last);
+        sum_range(row, first, last, texts);
         return cell_end(p + 7, end);
     }
     int value = 0;
     const char* stop = read_short_number(p, end, value);
     if (stop == nullptr)
-        return read_other_cell(p, end, s, row);
+        return read_other_cell(p, end, s, texts, row);
     if (!check_range(value, s)) {
         write_out_of_range(value);
         return nullptr;
@@ -285,7 +335,7 @@ inline const char* read_cell(const char* p, const char* end, const setting& s, s
 
 // parse_line -- the values of one line into row; empty when a cell is
 // refused, which drops the rest of the line
-void parse_line(std::string_view line, const setting& s, std::vector<int>& row)
+void parse_line(std::string_view line, const setting& s, const small_texts& texts, std::vector<int>& row)
 {
     reserve_row(row, line);
     const char* p = line.data();
@@ -293,60 +343,13 @@ void parse_line(std::string_view line, const setting& s, std::vector<int>& row)
     // A ';' ends a cell; the text after the last one is a cell only when it
     // is not empty.
     while (p < end) {
-        const char* stop = read_cell(p, end, s, row);
+        const char* stop = read_cell(p, end, s, texts, row);
         if (stop == nullptr) {
             row.clear();
             return;
         }
         p = stop + 1;
     }
-}
-
-// The small values, whose texts are kept in a table: each entry is the
-// text, of at most small_entry - 1 characters, and a blank, padded with
-// blanks to small_entry bytes, beside the count of the text's bytes and
-// its blank.
-constexpr int smallest_small = -99;
-constexpr int largest_small = 999;
-constexpr int small_entry = 4;
-constexpr size_t small_count = largest_small - smallest_small + 1;
-
-struct small_texts {
-    char text[small_entry * small_count];
-    unsigned char size[small_count];
-};
-
-// make_small_texts -- the table of the small values' texts
-small_texts make_small_texts()
-{
-    small_texts texts;
-    std::memset(texts.text, ' ', sizeof texts.text);
-    for (int value = smallest_small; value <= largest_small; ++value) {
-        size_t at = static_cast<size_t>(value - smallest_small);
-        char* text = texts.text + small_entry * at;
-        char* text_end = std::to_chars(text, text + small_entry - 1, value).ptr;
-        texts.size[at] = static_cast<unsigned char>(text_end - text + 1);
-    }
-    return texts;
-}
-
-// put_small_value -- a value of the number line and the blank after it,
-// the texts of the small ones taken from texts; returns where they end.
-// Twelve bytes at most are written.
-char* put_small_value(char* text, int value, const small_texts& texts)
-{
-    // This stands for put_number and a blank: the text of a small value is
-    // one copy of small_entry bytes, where std::to_chars branches on the
-    // sign and the length of every number, which the processor cannot
-    // foresee in a line of numbers of mixed lengths.
-    if (value < smallest_small || value > largest_small) {
-        text = put_number(text, value);
-        *text++ = ' ';
-        return text;
-    }
-    size_t at = static_cast<size_t>(value - smallest_small);
-    std::memcpy(text, texts.text + small_entry * at, small_entry);
-    return text + texts.size[at];
 }
 
 // print_vector -- the row after its heading, each value followed by a blank
@@ -533,7 +536,7 @@ void process_input(setting& s, line_reader& in)
     while (std::cout && read_line(in, line)) {
         if (line.empty())
             continue;
-        parse_line(line, s, row);
+        parse_line(line, s, texts, row);
         print_vector(row, texts);
         // A long line's room goes with it.
         if (row.capacity() > kept_row)

@@ -113,6 +113,13 @@ std::vector<Case> cases()
         {"sum_letter_a_semicolon_or_nul", "1;SUM(;:A);2;3;4\n1;SUM(\0:A);2;3;4\n1;SUM(A:\0);2;3;4\n"s,
          prompt + invalid + numbers("1 2 3 4 ") + numbers("1 2 3 4 "), "", 0},
 
+        // Sums at the ends of the small values, whose texts are kept, and
+        // past them.
+        {"sums_at_the_ends_of_the_small_values", "-99;SUM(A:A);-1;SUM(A:B)\n" + repeat("100;", 9) + "99;SUM(A:J);1;SUM(A:K)\n",
+         prompt + "SUM(A:A) = -99\nSUM(A:B) = -100\n" + numbers("-99 -1 ") + "SUM(A:J) = 999\nSUM(A:K) = 1000\n" +
+             numbers(repeat("100 ", 9) + "99 1 "),
+         "", 0},
+
         // Hostile input: line ends, NUL and high bytes, numbers past 64 bits.
         {"crlf_lines", "1;2;SUM(A:B)\r\n\r\n3\r\n", prompt + "SUM(A:B) = 3\n" + numbers("1 2 ") + invalid + numbers("3 "),
          "", 0},

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstddef>
 
 namespace differential {
@@ -754,6 +755,31 @@ std::string range_cell_rows(Random& r, const Style& style, int lines)
     return text;
 }
 
+// sums_at_table_edge -- lines whose sum is the first or the last value of
+// the small values' table (-99 to 999), or one past it: values of the
+// range's ends, the rest in one value, and the sum of them all
+std::string sums_at_table_edge(Random& r)
+{
+    std::string text;
+    int lines = r.between(1, 4);
+    for (int i = 0; i < lines; ++i) {
+        int sum = r.pick<int>({-100, -99, 999, 1000});
+        int step = sum < 0 ? -99 : 100;
+        std::string line;
+        int count = 0;
+        for (int left = sum; left != 0; ++count) {
+            int value = std::abs(left) >= std::abs(step) ? step : left;
+            line += std::to_string(value) + ";";
+            left -= value;
+        }
+        line += "SUM(A:"s + static_cast<char>('A' + count - 1) + ")";
+        if (r.one_in(2))
+            line += ";" + std::to_string(r.between(-99, 100));
+        text += line + "\n";
+    }
+    return text;
+}
+
 // range_cells_at_read_end -- accepted lines up to a few bytes before the
 // end of a read of a file, then lines of range_cell cells, the first of
 // them a SUM cell now and then: the end of the read falls at each byte of
@@ -795,6 +821,7 @@ std::string range_lines_input(Random& r)
     case 2: case 3: case 4: return rows_with_sum_corner(r, style, "");
     case 8: case 9: case 10: case 11: case 12: case 13: return range_cell_rows(r, style, r.between(1, 40));
     case 14: case 15: return range_cells_at_read_end(r, style);
+    case 16: return sums_at_table_edge(r);
     // Enough short accepted lines (thousands of bytes of output) that the
     // output passes limited_output_bytes, where a limited standard output
     // fails, with no message after it that goes through the stream.
