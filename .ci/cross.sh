@@ -124,9 +124,12 @@ fi
 echo "$compared examples, the same standard output, standard error and exit code"
 
 # The runner is this machine's; the target's program runs under the fork
-# server built with it.
+# server built with it. The programs are those of the differential tests,
+# differential_<program> (tests/reference/CMakeLists.txt lists them).
 server=$PWD/$build/tests/differential/libdifferential_server.so
-for program in config_table fixed_table fixed_table_limit range_lines; do
+fast=$(ctest --test-dir "$native" -N -R '^differential_' | sed -n 's/^ *Test *#[0-9]*: differential_//p')
+[ -n "$fast" ] || fail "the $native build has no differential test to take the programs from"
+for program in $fast; do
     "$native/tests/differential/differential" -s "$server" "$PWD/$build/bin/$program" \
         "$PWD/$native/bin/$program" "$count" 1 ||
         fail "$program: the $arch program ($build/bin/$program) and this machine's ($native/bin/$program)" \

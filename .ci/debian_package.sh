@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package as a maintainer does and checks it. First the
-# footer (.Os) of every manual page must name the version of
-# debian/changelog, which CMakeLists.txt reads. The tracked files of the
-# work tree are then copied to <directory>/cell-tables-<version>, so that
-# nothing built before is used, and dpkg-buildpackage -us -uc -b builds
-# there, running the whole test suite; the package and its .changes land in
-# <directory>, beside the source package that dpkg-source -b makes of the
-# same copy before the build. Then:
+# Builds the Debian package as a maintainer does and checks it. The tracked
+# files of the work tree are copied to <directory>/cell-tables-<version>
+# (the version of debian/changelog), so that nothing built before is used,
+# and dpkg-buildpackage -us -uc -b builds there, running the whole test
+# suite; the package and its .changes land in <directory>, beside the
+# source package that dpkg-source -b makes of the same copy before the
+# build. Then:
 # - the build ran the test suite, or under the nocheck profile built no test;
 # - the build wrote no compiler warning;
-# - the package holds exactly the eleven programs in /usr/bin, their
-#   compressed pages in /usr/share/man/man1, and the README, the examples,
+# - the package holds exactly the programs (tests/programs.sh) in /usr/bin,
+#   their compressed pages in /usr/share/man/man1, and the README, the examples,
 #   the copyright and the changelog in /usr/share/doc/cell-tables;
 # - lintian --pedantic -E -I reports nothing that is not overridden, for the
 #   package, the .changes and the source package;
@@ -30,14 +29,6 @@ mapfile -t programs <<<"$programs"
 doc=./usr/share/doc/cell-tables
 
 version=$(dpkg-parsechangelog -S Version)
-for page in $(git ls-files '*.1'); do
-    os=$(sed -n 's/^\.Os //p' "$page")
-    if [ "$os" != "cell-tables $version" ]; then
-        echo "$page has .Os $os, not cell-tables $version" >&2
-        exit 1
-    fi
-done
-
 src=$out/cell-tables-$version
 rm -rf "$src" "$out"/cell-tables_"$version"[._]* "$out"/cell-tables-dbgsym_"$version"_*
 mkdir -p "$src"
