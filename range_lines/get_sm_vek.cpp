@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -48,6 +49,53 @@ bool to_number(std::string_view cell, int& value)
     return std::from_chars(p, end, value).ec == std::errc();
 }
 
+// load_word -- eight bytes of text as one number, the first byte lowest
+std::uint64_t load_word(const char* text)
+{
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(text);
+    return static_cast<std::uint64_t>(b[0]) | static_cast<std::uint64_t>(b[1]) << 8 |
+           static_cast<std::uint64_t>(b[2]) << 16 | static_cast<std::uint64_t>(b[3]) << 24 |
+           static_cast<std::uint64_t>(b[4]) << 32 | static_cast<std::uint64_t>(b[5]) << 40 |
+           static_cast<std::uint64_t>(b[6]) << 48 | static_cast<std::uint64_t>(b[7]) << 56;
+}
+
+// read_short_number -- the value of a number cell in its commonest form, an
+// optional '-' and digits, seven characters at most, ended by ';', with
+// eight bytes of the line at least from its start; returns where its ';'
+// is, or nullptr for any other cell
+inline const char* read_short_number(const char* p, const char* end, int& value)
+{
+    // This stands for cell_end and to_number, whose loops over the bytes
+    // end where the processor cannot foresee in a line of numbers of mixed
+    // lengths: the cell is read from one eight-byte word with no branch on
+    // its length. The word lies within the line.
+    if (end - p < 8)
+        return nullptr;
+    const std::uint64_t ones = 0x0101010101010101;
+    std::uint64_t word = load_word(p);
+    int sign = (word & 0xFF) == '-' ? 1 : 0;
+    // Each byte after the sign less '0', which leaves a digit 0 to 9; the
+    // top byte, shifted in for a sign, counts as a digit.
+    std::uint64_t digits = (word ^ (ones * '0')) >> (8 * sign);
+    // The high bit of every byte that is no digit, and the lowest bit of
+    // the first of them, which must be the ';' after one digit at least.
+    std::uint64_t non_digits = (((digits & (ones * 0x7F)) + ones * 0x76) | digits) & (ones * 0x80);
+    std::uint64_t stop = (non_digits & (~non_digits + 1)) >> 7;
+    if (stop <= 1 || (digits & (stop * 0xFF)) != stop * (';' ^ '0'))
+        return nullptr;
+    // The count of the digits, which the sum of their bytes' lowest bits
+    // gathers in the top byte; the digits moved to the top bytes, the last
+    // in the top byte, then joined in pairs, fours and eights.
+    std::uint64_t digit_bytes = stop - 1;
+    int count = static_cast<int>(((digit_bytes & ones) * ones) >> 56);
+    std::uint64_t number = (digits & digit_bytes) << (64 - 8 * count);
+    number = (number * 10 + (number >> 8)) & 0x00FF00FF00FF00FF;
+    number = (number * 100 + (number >> 16)) & 0x0000FFFF0000FFFF;
+    number = (number * 10000 + (number >> 32)) & 0x00000000FFFFFFFF;
+    value = sign != 0 ? -static_cast<int>(number) : static_cast<int>(number);
+    return p + sign + count;
+}
+
 // sum_letters -- the two characters of SUM(X:Y), as the scan format
 // "SUM(%c:%c)" takes them from the cell read as a C string; false unless it
 // would store both
@@ -58,6 +106,28 @@ bool sum_letters(std::string_view cell, char& first, char& last)
     first = cell[4];
     last = cell[6];
     return true;
+}
+
+// short_sum_letters -- the two characters of a SUM cell in its commonest
+// form, "SUM(", a letter, ':' and a letter, neither letter a ';' or a NUL,
+// with eight bytes of the line at least from its start; false for any other
+// cell
+inline bool short_sum_letters(const char* p, const char* end, char& first, char& last)
+{
+    // This stands for cell_end, the comparison with "SUM(" and sum_letters:
+    // the cell's first eight bytes are compared with its shape at once,
+    // before its end is looked for. The word lies within the line.
+    if (end - p < 8)
+        return false;
+    const std::uint64_t shape = load_word("SUM(\0:\0\0");
+    // Bytes 0 to 3 and the ':' at 5; the letters and the byte after them
+    // are not compared.
+    const std::uint64_t compared = 0x0000FF00FFFFFFFF;
+    if ((load_word(p) & compared) != shape)
+        return false;
+    first = p[4];
+    last = p[6];
+    return first != ';' && first != '\0' && last != ';' && last != '\0';
 }
 
 bool check_range(int value, const setting& s)
@@ -72,7 +142,8 @@ char* put_number(char* text, int value)
     return std::to_chars(text, text + 11, value).ptr;
 }
 
-// write_text -- a line of output, its newline included, with one write(2)
+// write_text -- text to standard output with one write(2): a whole line,
+// its newline included, or a part of a line too long for the buffer
 void write_text(const char* text, size_t size)
 {
     // This stands for std::cout.write and std::endl; the line still
@@ -93,9 +164,71 @@ void write_text(const char* text, size_t size)
     }
 }
 
+// The small values, whose texts are kept in a table: each entry is the
+// text, of at most small_entry - 1 characters, and a blank, padded with
+// blanks to small_entry bytes, beside the count of the text's bytes and
+// its blank.
+constexpr int smallest_small = -99;
+constexpr int largest_small = 999;
+constexpr int small_entry = 4;
+constexpr size_t small_count = largest_small - smallest_small + 1;
+
+struct small_texts {
+    char text[small_entry * small_count];
+    unsigned char size[small_count];
+};
+
+// make_small_texts -- the table of the small values' texts
+small_texts make_small_texts()
+{
+    small_texts texts;
+    std::memset(texts.text, ' ', sizeof texts.text);
+    for (int value = smallest_small; value <= largest_small; ++value) {
+        size_t at = static_cast<size_t>(value - smallest_small);
+        char* text = texts.text + small_entry * at;
+        char* text_end = std::to_chars(text, text + small_entry - 1, value).ptr;
+        texts.size[at] = static_cast<unsigned char>(text_end - text + 1);
+    }
+    return texts;
+}
+
+// put_small_value -- a value and the blank after it, the texts of the
+// small ones taken from texts; returns where they end. Twelve bytes at most
+// are written.
+char* put_small_value(char* text, int value, const small_texts& texts)
+{
+    // This stands for put_number and a blank: the text of a small value is
+    // one copy of small_entry bytes, where std::to_chars branches on the
+    // sign and the length of every number, which the processor cannot
+    // foresee in lines of numbers of mixed lengths.
+    if (value < smallest_small || value > largest_small) {
+        text = put_number(text, value);
+        *text++ = ' ';
+        return text;
+    }
+    size_t at = static_cast<size_t>(value - smallest_small);
+    std::memcpy(text, texts.text + small_entry * at, small_entry);
+    return text + texts.size[at];
+}
+
+// write_sum_line -- the line of a sum, its letters as they stood in the
+// cell, the texts of small sums taken from texts
+void write_sum_line(char first, char last, int sum, const small_texts& texts)
+{
+    // This stands for the line's pieces appended to a string: the line is
+    // a frame laid out once, with the letters and the number written into
+    // it, and the blank after the number made its newline.
+    char text[] = "SUM(X:Y) = -2147483648\n";
+    text[4] = first;
+    text[6] = last;
+    char* stop = put_small_value(text + 11, sum, texts);
+    stop[-1] = '\n';
+    write_text(text, static_cast<size_t>(stop - text));
+}
+
 // sum_range -- print the sum of the columns first to last, or refuse them
 // unless 0 <= first <= last < the number of values so far
-void sum_range(const std::vector<int>& row, char first, char last)
+void sum_range(const std::vector<int>& row, char first, char last, const small_texts& texts)
 {
     int start = static_cast<signed char>(first) - 'A';
     int end = static_cast<signed char>(last) - 'A';
@@ -106,70 +239,136 @@ void sum_range(const std::vector<int>& row, char first, char last)
     int sum = 0;
     for (int i = start; i <= end; ++i)
         sum += row[i];
-    char text[] = "SUM(X:Y) = -2147483648\n";
-    text[4] = first;
-    text[6] = last;
-    char* stop = put_number(text + 11, sum);
+    write_sum_line(first, last, sum, texts);
+}
+
+// write_out_of_range -- the line that refuses a value out of the range
+void write_out_of_range(int value)
+{
+    char text[] = "Out of Range: -2147483648\n";
+    char* stop = put_number(text + 14, value);
     *stop++ = '\n';
     write_text(text, static_cast<size_t>(stop - text));
 }
 
-// parse_line -- the values of one line; empty when a cell is refused, which
-// drops the rest of the line
-std::vector<int> parse_line(std::string_view line, const setting& s)
+// The room a row keeps from line to line, in values; a row given more
+// room by a long line gives it back once the line has been printed.
+constexpr size_t kept_row = 1024;
+
+// reserve_row -- the row emptied for a line, with room for every value the
+// line can hold
+void reserve_row(std::vector<int>& row, std::string_view line)
 {
-    // Room for a value per cell at once stands for a row grown as the
-    // values come, which allocates and copies it again and again.
-    std::vector<int> row;
-    row.reserve(static_cast<size_t>(std::count(line.begin(), line.end(), ';')) + 1);
-    std::string_view rest = line;
+    // This stands for a new row a line with room for each of its cells: the
+    // row's room is kept from line to line, and a line's cells are counted
+    // only when it could hold more values than the row has room for. Room
+    // taken at once, not as the values come, keeps a long line's row from
+    // holding two copies of its values at the moment it grows.
+    row.clear();
+    // A value takes two bytes of the line at least: a digit and the ';' or
+    // the end of the line after it.
+    if (line.size() / 2 + 1 > row.capacity())
+        row.reserve(std::max(kept_row, static_cast<size_t>(std::count(line.begin(), line.end(), ';')) + 1));
+}
+
+// cell_end -- where the cell that goes on at p ends: its ';', or the end
+// of the line
+const char* cell_end(const char* p, const char* end)
+{
+    while (p < end && *p != ';')
+        ++p;
+    return p;
+}
+
+// read_other_cell -- read_cell for a cell that neither short_sum_letters
+// nor read_short_number takes: its end found first, then the cell read whole
+const char* read_other_cell(const char* p, const char* end, const setting& s, const small_texts& texts,
+                            std::vector<int>& row)
+{
+    const char* stop = cell_end(p, end);
+    std::string_view cell(p, static_cast<size_t>(stop - p));
+    if (cell.substr(0, 4) == "SUM(") {
+        char first = 0;
+        char last = 0;
+        if (sum_letters(cell, first, last))
+            sum_range(row, first, last, texts);
+        return stop;
+    }
+    int value = 0;
+    if (!to_number(cell, value)) {
+        std::cout << "無効な入力です" << std::endl;
+        return nullptr;
+    }
+    if (!check_range(value, s)) {
+        write_out_of_range(value);
+        return nullptr;
+    }
+    row.push_back(value);
+    return stop;
+}
+
+// read_cell -- the cell at p: a sum printed, or a value added to the row;
+// returns where the cell ends, or nullptr when it is refused, which drops
+// the rest of the line. It and the two short readers are declared inline,
+// which the compiler takes as leave to put them into parse_line's loop,
+// where their constants stay in registers.
+inline const char* read_cell(const char* p, const char* end, const setting& s, const small_texts& texts,
+                             std::vector<int>& row)
+{
+    char first = 0;
+    char last = 0;
+    if (short_sum_letters(p, end, first, last)) {
+        sum_range(row, first, last, texts);
+        return cell_end(p + 7, end);
+    }
+    int value = 0;
+    const char* stop = read_short_number(p, end, value);
+    if (stop == nullptr)
+        return read_other_cell(p, end, s, texts, row);
+    if (!check_range(value, s)) {
+        write_out_of_range(value);
+        return nullptr;
+    }
+    row.push_back(value);
+    return stop;
+}
+
+// parse_line -- the values of one line into row; empty when a cell is
+// refused, which drops the rest of the line
+void parse_line(std::string_view line, const setting& s, const small_texts& texts, std::vector<int>& row)
+{
+    reserve_row(row, line);
+    const char* p = line.data();
+    const char* end = p + line.size();
     // A ';' ends a cell; the text after the last one is a cell only when it
     // is not empty.
-    while (!rest.empty()) {
-        size_t end = std::min(rest.find(';'), rest.size());
-        std::string_view cell = rest.substr(0, end);
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-        if (cell.substr(0, 4) == "SUM(") {
-            char first = 0;
-            char last = 0;
-            if (sum_letters(cell, first, last))
-                sum_range(row, first, last);
-            continue;
+    while (p < end) {
+        const char* stop = read_cell(p, end, s, texts, row);
+        if (stop == nullptr) {
+            row.clear();
+            return;
         }
-        int value = 0;
-        if (!to_number(cell, value)) {
-            std::cout << "無効な入力です" << std::endl;
-            return {};
-        }
-        if (!check_range(value, s)) {
-            char text[] = "Out of Range: -2147483648\n";
-            char* stop = put_number(text + 14, value);
-            *stop++ = '\n';
-            write_text(text, static_cast<size_t>(stop - text));
-            return {};
-        }
-        row.push_back(value);
+        p = stop + 1;
     }
-    return row;
 }
 
 // print_vector -- the row after its heading, each value followed by a blank
-void print_vector(const std::vector<int>& row)
+void print_vector(const std::vector<int>& row, const small_texts& texts)
 {
     if (row.empty())
         return;
-    // The line is put together in a buffer of bounded size and written out
-    // whenever a piece of it has filled, so that a line that fits is one
-    // write(2) and a long one needs no room for all of its text. The room
-    // past the piece takes the widest value and its blank, so that a value
-    // is put without asking whether it fits.
+    // This stands for the line's pieces appended to a string: the line is
+    // put together in a buffer of bounded size and written out whenever a
+    // piece of it has filled, so that a line that fits is one write(2) and
+    // a long one needs no room for all of its text. The room past the piece
+    // takes the widest value and its blank, so that a value is put without
+    // asking whether it fits.
     const std::string_view heading = "受け取った数値: ";
     const size_t piece = 1 << 16;
     char text[piece + 12];
     char* end = text + heading.copy(text, heading.size());
     for (int value : row) {
-        end = put_number(end, value);
-        *end++ = ' ';
+        end = put_small_value(end, value, texts);
         if (end >= text + piece) {
             write_text(text, piece);
             if (!std::cout)
@@ -327,13 +526,21 @@ bool read_line(line_reader& in, std::string_view& line)
 
 void process_input(setting& s, line_reader& in)
 {
-    // Flushed here, as the first read would flush it, so that a prompt that
+    // Flushed before the first read(2), which flushes nothing, so that the
+    // prompt is seen before the program waits for input, and a prompt that
     // cannot be written ends the run before anything is read.
     std::cout << "入力してください (SUM(A:C) 形式も可):\n" << std::flush;
+    const small_texts texts = make_small_texts();
+    std::vector<int> row;
     std::string_view line;
     while (std::cout && read_line(in, line)) {
-        if (!line.empty())
-            print_vector(parse_line(line, s));
+        if (line.empty())
+            continue;
+        parse_line(line, s, texts, row);
+        print_vector(row, texts);
+        // A long line's room goes with it.
+        if (row.capacity() > kept_row)
+            row = std::vector<int>();
     }
 }
 

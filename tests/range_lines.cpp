@@ -98,6 +98,28 @@ std::vector<Case> cases()
         {"int_max_is_out_of_range", "2147483647\n", prompt + "Out of Range: 2147483647\n", "", 0},
         {"int_min_is_out_of_range", "-2147483648\n", prompt + "Out of Range: -2147483648\n", "", 0},
 
+        // Cells read eight bytes at a time where eight bytes of the line are
+        // left: numbers of one to nine characters, a ';' at every byte of
+        // the word, and SUM cells cut short at each of their first bytes, at
+        // and away from the line's end.
+        {"numbers_of_every_length", "-000001;0000100;-99;00000007;000000005;-0000099;1\n-0;0;1;2;3;4;5;6;7\n",
+         prompt + numbers("-1 100 -99 7 5 -99 1 ") + numbers("0 0 1 2 3 4 5 6 7 "), "", 0},
+        {"number_with_a_byte_past_its_digits", "12x;5;6;7;8\n-5-;1;2;3;4\n",
+         prompt + numbers("12 5 6 7 8 ") + numbers("-5 1 2 3 4 "), "", 0},
+        {"sum_cut_at_each_byte", "1;SUM;2\n1;SUM(;2;3;4\n1;SUM(A;2;3;4\n1;SUM(A:;2;3;4\n1;SUM(A:A;2;3\n1;SUM(A:A\n",
+         prompt + invalid + numbers("1 2 3 4 ") + numbers("1 2 3 4 ") + numbers("1 2 3 4 ") + "SUM(A:A) = 1\n" +
+             numbers("1 2 3 ") + "SUM(A:A) = 1\n" + numbers("1 "),
+         "", 0},
+        {"sum_letter_a_semicolon_or_nul", "1;SUM(;:A);2;3;4\n1;SUM(\0:A);2;3;4\n1;SUM(A:\0);2;3;4\n"s,
+         prompt + invalid + numbers("1 2 3 4 ") + numbers("1 2 3 4 "), "", 0},
+
+        // Sums at the ends of the small values, whose texts are kept, and
+        // past them.
+        {"sums_at_the_ends_of_the_small_values", "-99;SUM(A:A);-1;SUM(A:B)\n" + repeat("100;", 9) + "99;SUM(A:J);1;SUM(A:K)\n",
+         prompt + "SUM(A:A) = -99\nSUM(A:B) = -100\n" + numbers("-99 -1 ") + "SUM(A:J) = 999\nSUM(A:K) = 1000\n" +
+             numbers(repeat("100 ", 9) + "99 1 "),
+         "", 0},
+
         // Hostile input: line ends, NUL and high bytes, numbers past 64 bits.
         {"crlf_lines", "1;2;SUM(A:B)\r\n\r\n3\r\n", prompt + "SUM(A:B) = 3\n" + numbers("1 2 ") + invalid + numbers("3 "),
          "", 0},

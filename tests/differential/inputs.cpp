@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstddef>
 
 namespace differential {
@@ -729,6 +730,108 @@ std::string fixed_table_input(Random& r)
     }
 }
 
+// range_cell -- a cell at an edge of range_lines' eight-byte readers: a
+// number of up to nine characters (leading zeros now and then, a byte in
+// place of a digit now and then), in the range mostly, or at the ends of
+// the range and of the small values' table (-99 to 999) or past them; or a
+// SUM cell cut short, or spoilt, at any of its first eight bytes
+std::string range_cell(Random& r, const Style& style)
+{
+    switch (r.below(10)) {
+    case 0: return std::to_string(r.pick<int>({-100, -99, 100, 101, -999, 999, 1000, 0}));
+    case 1: case 2: {
+        std::string cell = "SUM("s + letter(r, style) + ":" + letter(r, style) + ")";
+        size_t at = r.below(9);
+        if (at < cell.size()) {
+            if (r.one_in(2))
+                cell.resize(at);
+            else
+                cell[at] = r.pick<char>({'\0', ':', ')', 'S', '(', ' ', static_cast<char>(r.below(256))});
+        }
+        return cell;
+    }
+    default: {
+        int value = r.between(-99, 100);
+        std::string text = std::to_string(value < 0 ? -value : value);
+        size_t length = static_cast<size_t>(r.between(1, 9));
+        if (text.size() < length && r.one_in(3))
+            text = std::string(length - text.size(), '0') + text;
+        if (value < 0)
+            text = "-" + text;
+        if (r.one_in(8))
+            text[r.below(text.size())] = r.pick<char>({'/', ':', '<', '?', 'P', 'Y', '\x10', '\x19', '\xb0', '\xb9',
+                                                        '\xf9', '\0', ' ', '+', '-', ';'});
+        return text;
+    }
+    }
+}
+
+// range_cell_rows -- lines of range_cell cells, each cell at every short
+// distance from the end of its line
+std::string range_cell_rows(Random& r, const Style& style, int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        int cells = r.between(1, 12);
+        std::string line;
+        for (int k = 0; k < cells; ++k)
+            line.append(k > 0 ? ";" : "").append(range_cell(r, style));
+        if (r.one_in(6))
+            line += ";";
+        text += line + "\n";
+    }
+    return text;
+}
+
+// sums_at_table_edge -- lines whose sum is the first or the last value of
+// the small values' table (-99 to 999), or one past it: values of the
+// range's ends, the rest in one value, and the sum of them all
+std::string sums_at_table_edge(Random& r)
+{
+    std::string text;
+    int lines = r.between(1, 4);
+    for (int i = 0; i < lines; ++i) {
+        int sum = r.pick<int>({-100, -99, 999, 1000});
+        int step = sum < 0 ? -99 : 100;
+        std::string line;
+        int count = 0;
+        for (int left = sum; left != 0; ++count) {
+            int value = std::abs(left) >= std::abs(step) ? step : left;
+            line += std::to_string(value) + ";";
+            left -= value;
+        }
+        line += "SUM(A:"s + static_cast<char>('A' + count - 1) + ")";
+        if (r.one_in(2))
+            line += ";" + std::to_string(r.between(-99, 100));
+        text += line + "\n";
+    }
+    return text;
+}
+
+// range_cells_at_read_end -- accepted lines up to a few bytes before the
+// end of a read of a file, then lines of range_cell cells, the first of
+// them a SUM cell now and then: the end of the read falls at each byte of
+// the first cells after it, which are read from the line gathered across
+// the two reads
+std::string range_cells_at_read_end(Random& r, Style style)
+{
+    size_t boundary = (size_t{1} << 16) * r.pick<size_t>({1, 1, 2});
+    size_t target = boundary - static_cast<size_t>(r.between(0, 17));
+    std::string text;
+    Style narrow = style;
+    narrow.clean = true;
+    while (text.size() + 200 < target)
+        text += row_line(r, narrow, row_cells(r, narrow)) + "\n";
+    // A line of one number, padded with leading zeros so that the next line
+    // begins at the target.
+    size_t room = target - text.size() - 1;
+    text += std::string(room - 1, '0') + std::to_string(r.between(0, 9)) + "\n";
+    std::string after = range_cell_rows(r, style, r.between(1, 3));
+    if (r.one_in(2))
+        after = "SUM(A:A);" + after;
+    return text + after;
+}
+
 std::string range_lines_input(Random& r)
 {
     Style style;
@@ -744,6 +847,9 @@ std::string range_lines_input(Random& r)
                    rows(r, style, 2);
     case 1: return at_read_end(r, style, rows(r, style, r.between(0, 3)));
     case 2: case 3: case 4: return rows_with_sum_corner(r, style, "");
+    case 8: case 9: case 10: case 11: case 12: case 13: return range_cell_rows(r, style, r.between(1, 40));
+    case 14: case 15: return range_cells_at_read_end(r, style);
+    case 16: return sums_at_table_edge(r);
     // Enough short accepted lines (thousands of bytes of output) that the
     // output passes limited_output_bytes, where a limited standard output
     // fails, with no message after it that goes through the stream.
