@@ -352,8 +352,14 @@ void parse_line(std::string_view line, const setting& s, const small_texts& text
     }
 }
 
-// print_vector -- the row after its heading, each value followed by a blank
-void print_vector(const std::vector<int>& row, const small_texts& texts)
+// The room a number line is put together in: a piece, written out when it
+// has filled, and past it the widest value and its blank.
+constexpr size_t piece = 1 << 16;
+constexpr size_t number_line_room = piece + 12;
+
+// print_vector -- the row after its heading, each value followed by a
+// blank, put together in text, of number_line_room bytes
+void print_vector(const std::vector<int>& row, const small_texts& texts, char* text)
 {
     if (row.empty())
         return;
@@ -364,8 +370,6 @@ void print_vector(const std::vector<int>& row, const small_texts& texts)
     // takes the widest value and its blank, so that a value is put without
     // asking whether it fits.
     const std::string_view heading = "受け取った数値: ";
-    const size_t piece = 1 << 16;
-    char text[piece + 12];
     char* end = text + heading.copy(text, heading.size());
     for (int value : row) {
         end = put_small_value(end, value, texts);
@@ -531,13 +535,18 @@ void process_input(setting& s, line_reader& in)
     // cannot be written ends the run before anything is read.
     std::cout << "入力してください (SUM(A:C) 形式も可):\n" << std::flush;
     const small_texts texts = make_small_texts();
+    // On the heap, as the stack that the line reader's block already takes
+    // has room for no second block: a stack that cannot grow under a limit
+    // of memory ends the program by SIGSEGV, where an allocation that fails
+    // is "Out of memory".
+    std::vector<char> number_line(number_line_room);
     std::vector<int> row;
     std::string_view line;
     while (std::cout && read_line(in, line)) {
         if (line.empty())
             continue;
         parse_line(line, s, texts, row);
-        print_vector(row, texts);
+        print_vector(row, texts, number_line.data());
         // A long line's room goes with it.
         if (row.capacity() > kept_row)
             row = std::vector<int>();

@@ -546,6 +546,23 @@ std::vector<std::string> address_space_wrapper(long bytes)
     return {prlimit_path, "--as=" + std::to_string(bytes), "--core=0", "--"};
 }
 
+std::string stack_unlimitable()
+{
+    if (under_address_sanitizer())
+        return "the programs run under AddressSanitizer, which pads every frame of the stack";
+#ifdef TEST_EMULATOR
+    return std::string("the programs run under the emulator ") + TEST_EMULATOR + ", which lays out their stack itself";
+#endif
+    if (access(prlimit_path, X_OK) != 0)
+        return std::string(prlimit_path) + " (util-linux), which sets the limit, is missing";
+    return "";
+}
+
+std::vector<std::string> stack_wrapper(long bytes)
+{
+    return {prlimit_path, "--stack=" + std::to_string(bytes), "--core=0", "--"};
+}
+
 std::string case_name(const testing::TestParamInfo<Case>& info)
 {
     return info.param.name;

@@ -145,6 +145,14 @@ std::string address_space_unlimitable();
 // no core dump.
 std::vector<std::string> address_space_wrapper(long bytes);
 
+// Why a program cannot be run with a limit of its stack here, or "" when
+// it can.
+std::string stack_unlimitable();
+
+// The wrapper that runs a program with a stack of bytes at most, with no
+// core dump.
+std::vector<std::string> stack_wrapper(long bytes);
+
 // Shows where two texts part, for a failed comparison.
 std::string difference(const char* stream, const std::string& expected, const std::string& actual);
 

@@ -162,6 +162,23 @@ TEST_P(All, EveryAllocationFails)
     }
 }
 
+// Run with a stack of 96 KiB at most, the program answers as it does with
+// none: the stack fits the room it is given at the start (128 KiB past
+// what the arguments take), so it never has to grow, which under a limit of
+// memory that the heap has used up ends the program by SIGSEGV where an
+// allocation would have been "Out of memory".
+TEST_P(All, SmallStack)
+{
+    std::string why = stack_unlimitable();
+    if (!why.empty())
+        GTEST_SKIP() << "a limit of the stack cannot be set: " << why;
+    Result expected = plain();
+    Conditions small_stack;
+    small_stack.wrapper = stack_wrapper(96L << 10);
+    Result r = run_program(program(), GetParam().input, Output::pipe, Stdin::pipe, small_stack);
+    expect_same(expected, r);
+}
+
 // The CPU time of a run whose input came late: no more than that of the
 // plain run and a tenth of a second, where a program that spun while it
 // waited would take most of the time it waited. The plain run's own is
