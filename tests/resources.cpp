@@ -108,8 +108,8 @@ class Writing : public Short {};
 
 // Every allocation of the run fails in turn, the first, then the second, and
 // so on, until a run makes fewer allocations than the one that would fail;
-// with standard input a pipe, then a regular file, which the table programs
-// read by another path.
+// with standard input a pipe, then a regular file, whose reads come in
+// whole blocks where a pipe's may end anywhere in a line.
 TEST_P(All, EveryAllocationFails)
 {
     std::string why = unpreloadable();
