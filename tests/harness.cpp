@@ -527,6 +527,24 @@ bool under_address_sanitizer()
     return false;
 }
 
+namespace {
+
+// Why prlimit, which sets the limits, cannot be run here, or "".
+std::string prlimit_missing()
+{
+    if (access(prlimit_path, X_OK) != 0)
+        return std::string(prlimit_path) + " (util-linux), which sets the limit, is missing";
+    return "";
+}
+
+// The wrapper that runs a program under prlimit's limit, with no core dump.
+std::vector<std::string> prlimit_wrapper(const std::string& limit)
+{
+    return {prlimit_path, limit, "--core=0", "--"};
+}
+
+}  // namespace
+
 std::string address_space_unlimitable()
 {
     if (under_address_sanitizer())
@@ -536,14 +554,12 @@ std::string address_space_unlimitable()
     return std::string("the programs run under the emulator ") + TEST_EMULATOR +
            ", to which the limit of address space applies";
 #endif
-    if (access(prlimit_path, X_OK) != 0)
-        return std::string(prlimit_path) + " (util-linux), which sets the limit, is missing";
-    return "";
+    return prlimit_missing();
 }
 
 std::vector<std::string> address_space_wrapper(long bytes)
 {
-    return {prlimit_path, "--as=" + std::to_string(bytes), "--core=0", "--"};
+    return prlimit_wrapper("--as=" + std::to_string(bytes));
 }
 
 std::string stack_unlimitable()
@@ -553,14 +569,12 @@ std::string stack_unlimitable()
 #ifdef TEST_EMULATOR
     return std::string("the programs run under the emulator ") + TEST_EMULATOR + ", which lays out their stack itself";
 #endif
-    if (access(prlimit_path, X_OK) != 0)
-        return std::string(prlimit_path) + " (util-linux), which sets the limit, is missing";
-    return "";
+    return prlimit_missing();
 }
 
 std::vector<std::string> stack_wrapper(long bytes)
 {
-    return {prlimit_path, "--stack=" + std::to_string(bytes), "--core=0", "--"};
+    return prlimit_wrapper("--stack=" + std::to_string(bytes));
 }
 
 std::string case_name(const testing::TestParamInfo<Case>& info)
