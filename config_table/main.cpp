@@ -339,11 +339,43 @@ std::uint64_t load_word(const char* text)
            static_cast<std::uint64_t>(b[6]) << 48 | static_cast<std::uint64_t>(b[7]) << 56;
 }
 
-// read_short_cells -- the number cells from p on in their commonest form,
-// an optional '-' and digits, seven characters at most, ended by ';', each
-// at least eight bytes before the end of the line, for as long as they
-// follow one another, their values checked and appended to the store;
-// returns where the first cell it did not take begins
+// short_cell -- the cell whose text begins the eight bytes of word, in its
+// commonest form: an optional '-' and digits, seven characters at most,
+// ended by ';'; returns the cell's length without its ';', its value in
+// value, or 0 when the cell has another form
+int short_cell(std::uint64_t word, int& value)
+{
+    const std::uint64_t ones = 0x0101010101010101;
+    // Each byte's digit value, and the high bit of every byte that is no
+    // digit ('0' to '9' are the bytes whose value here is under 10), each
+    // byte on its own: no sum here carries into the next byte. A '-' first
+    // counts as a digit.
+    std::uint64_t digits = word ^ (ones * '0');
+    std::uint64_t others = (((digits & (ones * 0x7F)) + ones * (0x80 - 10)) | digits) & (ones * 0x80);
+    int sign = (word & 0xFF) == '-' ? 1 : 0;
+    others ^= static_cast<std::uint64_t>(sign) << 7;
+    // The cell's length is the number of bytes before the first that is no
+    // digit, found by a multiply that puts it in the top byte; 0 when every
+    // byte is a digit.
+    std::uint64_t first_other = (others & (0 - others)) >> 7;
+    int size = static_cast<int>((first_other * 0x0001020304050607) >> 56);
+    // That byte is the ';', after one digit at least.
+    if (((word >> (8 * size)) & 0xFF) != ';' || size <= sign)
+        return 0;
+    // The digits' values moved to the top bytes, the last digit in the top
+    // byte and the '-' cleared, then joined in pairs, fours and eights.
+    std::uint64_t number = (digits & ~static_cast<std::uint64_t>(0xFF * sign)) << (64 - 8 * size);
+    number = (number * (10 * 256 + 1)) >> 8;
+    number = ((number & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
+    number = ((number & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
+    value = sign != 0 ? -static_cast<int>(number) : static_cast<int>(number);
+    return size;
+}
+
+// read_short_cells -- the number cells from p on in their commonest form
+// (short_cell), each at least eight bytes before the end of the line, for
+// as long as they follow one another, their values checked and appended to
+// the store; returns where the first cell it did not take begins
 const char* read_short_cells(setting& s, const char* p, const char* end)
 {
     // This stands for to_int, the length_of of the width check and
@@ -351,52 +383,34 @@ const char* read_short_cells(setting& s, const char* p, const char* end)
     // where the processor cannot foresee in a table of numbers of mixed
     // lengths: each cell is read from one eight-byte word with no branch on
     // its length.
-    const std::uint64_t ones = 0x0101010101010101;
-    const std::uint64_t high_bits = ones * 0x80;
     // The store holds ints, which the compiler cannot tell from the
     // setting's; read once, they are not read again after every value.
     const int width = s.width;
     const int min = s.min;
     const int max = s.max;
+    grown<int>& values = s.rows.values;
     while (end - p >= 8) {
-        std::uint64_t word = load_word(p);
-        // The high bit of the first ';' byte is set; bytes after it do not
-        // count. The cell's length is taken from it alone, so that the next
-        // cell waits on nothing else.
-        std::uint64_t semicolons = word ^ (ones * ';');
-        std::uint64_t ends = (semicolons - ones) & ~semicolons & high_bits;
-        if (ends == 0)
+        if (values.count == values.room)
+            values.make_room(1);
+        // The values go straight into the store's room, up to its end.
+        int* out = values.items + values.count;
+        int* stop = values.items + values.room;
+        int value = 0;
+        int size = 0;
+        while (out != stop && end - p >= 8 && (size = short_cell(load_word(p), value)) != 0) {
+            // A text no longer than the width holds a value that passes
+            // the check untouched; leading zeros only make the text longer
+            // than the value.
+            if (size > width)
+                check_num_of_lettersb4(s, value);
+            if (value > max || value < min)
+                get_error_100(s);
+            *out++ = value;
+            p += size + 1;
+        }
+        values.count = static_cast<size_t>(out - values.items);
+        if (out != stop)
             break;
-        int size = __builtin_ctzll(ends) / 8;
-        int sign = (word & 0xFF) == '-' ? 1 : 0;
-        int count = size - sign;
-        // The high bit of every byte that is no digit, each byte on its own:
-        // no sum or difference here carries into the next byte. A '-' first
-        // counts as a digit.
-        std::uint64_t low = word & (ones * 0x7F);
-        std::uint64_t others =
-            ~((ones * (0x7F + '9' + 1) - low) & (low + ones * (0x7F - ('0' - 1))) & ~word) & high_bits;
-        others ^= static_cast<std::uint64_t>(sign) << 7;
-        // Every byte before the ';' is a digit.
-        if (count == 0 || (others & ((std::uint64_t{1} << (8 * size)) - 1)) != 0)
-            break;
-        // The digits' values moved to the top bytes, the last digit in the top
-        // byte (a '-' leaves room for six digits at most), then joined in pairs,
-        // fours and eights.
-        std::uint64_t number = ((word ^ (ones * '0')) >> (8 * sign)) << (8 * (8 - count));
-        number = (number * (10 * 256 + 1)) >> 8;
-        number = ((number & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
-        number = ((number & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
-        int value = sign != 0 ? -static_cast<int>(number) : static_cast<int>(number);
-        // A text no longer than the width holds a value that passes the
-        // check untouched; leading zeros only make the text longer than the
-        // value.
-        if (size > width)
-            check_num_of_lettersb4(s, value);
-        if (value > max || value < min)
-            get_error_100(s);
-        s.rows.values.push_back(value);
-        p += size + 1;
     }
     return p;
 }

@@ -277,12 +277,44 @@ std::uint64_t load_word(const char* text)
            static_cast<std::uint64_t>(b[6]) << 48 | static_cast<std::uint64_t>(b[7]) << 56;
 }
 
-// read_short_cells -- the number cells from p on in their commonest form,
-// an optional '-' and digits, seven characters at most, ended by ';', each
-// at least eight bytes before the end of the line, for as long as they
-// follow one another, their values checked and appended to the row begun
-// at row_start in the store; returns where the first cell it did not take
-// begins
+// short_cell -- the cell whose text begins the eight bytes of word, in its
+// commonest form: an optional '-' and digits, seven characters at most,
+// ended by ';'; returns the cell's length without its ';', its value in
+// value, or 0 when the cell has another form
+int short_cell(std::uint64_t word, int& value)
+{
+    const std::uint64_t ones = 0x0101010101010101;
+    // Each byte's digit value, and the high bit of every byte that is no
+    // digit ('0' to '9' are the bytes whose value here is under 10), each
+    // byte on its own: no sum here carries into the next byte. A '-' first
+    // counts as a digit.
+    std::uint64_t digits = word ^ (ones * '0');
+    std::uint64_t others = (((digits & (ones * 0x7F)) + ones * (0x80 - 10)) | digits) & (ones * 0x80);
+    int sign = (word & 0xFF) == '-' ? 1 : 0;
+    others ^= static_cast<std::uint64_t>(sign) << 7;
+    // The cell's length is the number of bytes before the first that is no
+    // digit, found by a multiply that puts it in the top byte; 0 when every
+    // byte is a digit.
+    std::uint64_t first_other = (others & (0 - others)) >> 7;
+    int size = static_cast<int>((first_other * 0x0001020304050607) >> 56);
+    // That byte is the ';', after one digit at least.
+    if (((word >> (8 * size)) & 0xFF) != ';' || size <= sign)
+        return 0;
+    // The digits' values moved to the top bytes, the last digit in the top
+    // byte and the '-' cleared, then joined in pairs, fours and eights.
+    std::uint64_t number = (digits & ~static_cast<std::uint64_t>(0xFF * sign)) << (64 - 8 * size);
+    number = (number * (10 * 256 + 1)) >> 8;
+    number = ((number & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
+    number = ((number & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
+    value = sign != 0 ? -static_cast<int>(number) : static_cast<int>(number);
+    return size;
+}
+
+// read_short_cells -- the number cells from p on in their commonest form
+// (short_cell), each at least eight bytes before the end of the line, for
+// as long as they follow one another, their values checked and appended to
+// the row begun at row_start in the store; returns where the first cell it
+// did not take begins
 const char* read_short_cells(setting& s, const char* p, const char* end, size_t row_start)
 {
     // This stands for to_int, the length_of of the width check and
@@ -290,55 +322,39 @@ const char* read_short_cells(setting& s, const char* p, const char* end, size_t 
     // where the processor cannot foresee in a table of numbers of mixed
     // lengths: each cell is read from one eight-byte word with no branch on
     // its length.
-    const std::uint64_t ones = 0x0101010101010101;
-    const std::uint64_t high_bits = ones * 0x80;
     // The store holds ints, which the compiler cannot tell from the
     // setting's; read once, they are not read again after every value.
     const int width = s.width;
     const int min = s.min;
     const int max = s.max;
+    grown<int>& values = s.rows.values;
     while (end - p >= 8) {
         // One more cell would carry columns + 1 past the limit.
-        if (s.rows.values.size() - row_start == limit - 1)
+        size_t taken = values.size() - row_start;
+        if (taken == limit - 1)
             get_error_101(s);
-        std::uint64_t word = load_word(p);
-        // The high bit of the first ';' byte is set; bytes after it do not
-        // count. The cell's length is taken from it alone, so that the next
-        // cell waits on nothing else.
-        std::uint64_t semicolons = word ^ (ones * ';');
-        std::uint64_t ends = (semicolons - ones) & ~semicolons & high_bits;
-        if (ends == 0)
+        if (values.count == values.room)
+            values.make_room(1);
+        // The values go straight into the store's room, up to its end or
+        // to the cell that would pass the limit, whichever comes first.
+        int* out = values.items + values.count;
+        int* stop = out + std::min(values.room - values.count, static_cast<size_t>(limit - 1) - taken);
+        int value = 0;
+        int size = 0;
+        while (out != stop && end - p >= 8 && (size = short_cell(load_word(p), value)) != 0) {
+            // A text no longer than the width holds a value that passes
+            // the check untouched; leading zeros only make the text longer
+            // than the value.
+            if (size > width)
+                check_num_of_lettersb4(s, value);
+            if (value > max || value < min)
+                get_error_100(s);
+            *out++ = value;
+            p += size + 1;
+        }
+        values.count = static_cast<size_t>(out - values.items);
+        if (out != stop)
             break;
-        int size = __builtin_ctzll(ends) / 8;
-        int sign = (word & 0xFF) == '-' ? 1 : 0;
-        int count = size - sign;
-        // The high bit of every byte that is no digit, each byte on its own:
-        // no sum or difference here carries into the next byte. A '-' first
-        // counts as a digit.
-        std::uint64_t low = word & (ones * 0x7F);
-        std::uint64_t others =
-            ~((ones * (0x7F + '9' + 1) - low) & (low + ones * (0x7F - ('0' - 1))) & ~word) & high_bits;
-        others ^= static_cast<std::uint64_t>(sign) << 7;
-        // Every byte before the ';' is a digit.
-        if (count == 0 || (others & ((std::uint64_t{1} << (8 * size)) - 1)) != 0)
-            break;
-        // The digits' values moved to the top bytes, the last digit in the top
-        // byte (a '-' leaves room for six digits at most), then joined in pairs,
-        // fours and eights.
-        std::uint64_t number = ((word ^ (ones * '0')) >> (8 * sign)) << (8 * (8 - count));
-        number = (number * (10 * 256 + 1)) >> 8;
-        number = ((number & 0x00FF00FF00FF00FF) * (100 * 65536 + 1)) >> 16;
-        number = ((number & 0x0000FFFF0000FFFF) * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
-        int value = sign != 0 ? -static_cast<int>(number) : static_cast<int>(number);
-        // A text no longer than the width holds a value that passes the
-        // check untouched; leading zeros only make the text longer than the
-        // value.
-        if (size > width)
-            check_num_of_lettersb4(s, value);
-        if (value > max || value < min)
-            get_error_100(s);
-        s.rows.values.push_back(value);
-        p += size + 1;
     }
     return p;
 }
@@ -553,9 +569,36 @@ void put_cell(line_buffer& line, std::string_view text, int width, bool left)
     cell[field + 2] = '|';
 }
 
+// put_number_in_line -- a cell holding the decimal text of a number,
+// left-aligned, written where it goes in the line; false, with nothing
+// written, for a number aligned right, a field wider than any number's text,
+// or a line whose buffer has no room left for the widest such cell
+bool put_number_in_line(line_buffer& line, std::int64_t number, int width, bool left)
+{
+    // This stands for put_cell of the number's text, on the numbers drawn
+    // cell by cell in most tables (the row numbers, and the sums wider than
+    // their columns): the text is written straight into a run of spaces as
+    // long as the widest cell, where put_cell's fill and copy have the sizes
+    // of the field and of the text, which cost more than the number's digits.
+    constexpr int longest_text = 20;
+    constexpr size_t longest_cell = longest_text + 3;
+    if (!left || width > longest_text || line.text.size() - line.used < longest_cell)
+        return false;
+    char* cell = line.text.data() + line.used;
+    std::memset(cell, ' ', longest_cell);
+    char* text = cell + 1;
+    size_t length = static_cast<size_t>(std::to_chars(text, text + longest_text, number).ptr - text);
+    size_t field = std::max(length, static_cast<size_t>(width));
+    cell[field + 2] = '|';
+    line.used += field + 3;
+    return true;
+}
+
 // put_number -- a cell holding the decimal text of a number
 void put_number(line_buffer& line, std::int64_t number, int width, bool left)
 {
+    if (put_number_in_line(line, number, width, left))
+        return;
     char text[24];
     put_cell(line, std::string_view(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, number).ptr - text)),
              width, left);

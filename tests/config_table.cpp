@@ -384,6 +384,8 @@ std::vector<Case> cases()
         {"lower_case_sum", "=\n1;sum(A:A)\n", "", invalid_input, 101},
         {"space_before_sum", "=\n1; SUM(A:A)\n", "", invalid_input, 101},
         {"lone_minus", "=\n-\n", "", invalid_input, 101},
+        // Read from an eight-byte word, as a cell with 8 bytes after its start is.
+        {"lone_minus_among_cells", "=\n1;-;22222;33333\n", "", invalid_input, 101},
         // One sign at most, and digits right after it, as std::stoi takes them.
         {"plus_then_minus", "=\n+-5\n", "", invalid_input, 101},
         {"minus_then_plus", "=\n-+5\n", "", invalid_input, 101},

@@ -351,6 +351,8 @@ std::vector<Case> cases()
         {"lower_case_sum", "1;sum(A:A)"},
         {"space_before_sum", "1; SUM(A:A)"},
         {"lone_minus", "-"},
+        // Read from an eight-byte word, as a cell with 8 bytes after its start is.
+        {"lone_minus_among_cells", "1;-;22222;33333"},
         {"plus_then_minus", "+-5"},
         {"minus_then_plus", "-+5"},
         {"two_plus_signs", "++5"},

@@ -60,6 +60,8 @@ std::vector<Case> cases()
         most_cells(),
         sum_at_int_max(),
         {"one_cell_too_many", "0" + repeat(";0", 19) + "\n", prompt, invalid_input, 101},
+        // The twentieth cell read from an eight-byte word.
+        {"one_cell_too_many_among_short_cells", repeat("0;", 20) + "0000000\n", prompt, invalid_input, 101},
         {"sum_cell_counts_toward_cell_limit", "0" + repeat(";0", 18) + ";SUM(A:A)\n", prompt, invalid_input,
          101},
     };

@@ -696,6 +696,34 @@ std::string sums_at_field_edge(Random& r)
     return text;
 }
 
+// fields_about_longest_text -- a table of fixed_table whose column width is
+// 19 to 22, around 20, the widest field whose cells are written straight
+// into the line (every row number's, and the sums' and values' too when the
+// lines do not fit the line buffer): values of eight characters widen it by
+// five each, one shorter value by the rest; rows of small numbers, some
+// with a sum, under them
+std::string fields_about_longest_text(Random& r)
+{
+    int widening = r.between(19, 22) - 3;
+    std::string text;
+    for (; widening >= 5; widening -= 5)
+        text += r.pick<std::string>({"-9999999", "98888999", "12345678", "10000000"}) + ";";
+    if (widening > 0)
+        text += std::to_string(power_of_ten(2 + widening)) + ";";
+    text.back() = '\n';
+    int count = r.between(1, 12);
+    for (int i = 0; i < count; ++i) {
+        int cells = r.between(1, 5);
+        std::string line;
+        for (int k = 0; k < cells; ++k)
+            line += (k > 0 ? ";" : "") + std::to_string(r.between(-99, 999));
+        if (r.one_in(3))
+            line += ";SUM(A:"s + static_cast<char>('A' + r.below(static_cast<size_t>(cells))) + ")";
+        text += line + "\n";
+    }
+    return text;
+}
+
 std::string fixed_table_input(Random& r)
 {
     Style style = table_style(r, 3);
@@ -726,6 +754,7 @@ std::string fixed_table_input(Random& r)
     case 10: case 11: case 12: return rows_with_sum_corner(r, style, "");
     case 13: case 14: case 15: return short_cell_rows(r, "");
     case 16: return numbered_rows(r, "");
+    case 17: case 18: return fields_about_longest_text(r);
     default: return rows(r, style, r.between(0, 8));
     }
 }
