@@ -284,21 +284,26 @@ std::uint64_t load_word(const char* text)
 int short_cell(std::uint64_t word, int& value)
 {
     const std::uint64_t ones = 0x0101010101010101;
+    const std::uint64_t high_bits = ones * 0x80;
+    // The high bit of the first ';' byte is set; bytes after it do not
+    // count. The cell's length is taken from it alone, so that the next
+    // cell waits on nothing else: the lowest such bit alone, moved to the
+    // bottom of its byte and multiplied, puts the number of bytes before it
+    // in the top byte (0 when there is no ';').
+    std::uint64_t semicolons = word ^ (ones * ';');
+    std::uint64_t ends = (semicolons - ones) & ~semicolons & high_bits;
+    std::uint64_t first_end = (ends & (0 - ends)) >> 7;
+    int size = static_cast<int>((first_end * 0x0001020304050607) >> 56);
+    int sign = (word & 0xFF) == '-' ? 1 : 0;
     // Each byte's digit value, and the high bit of every byte that is no
     // digit ('0' to '9' are the bytes whose value here is under 10), each
     // byte on its own: no sum here carries into the next byte. A '-' first
     // counts as a digit.
     std::uint64_t digits = word ^ (ones * '0');
-    std::uint64_t others = (((digits & (ones * 0x7F)) + ones * (0x80 - 10)) | digits) & (ones * 0x80);
-    int sign = (word & 0xFF) == '-' ? 1 : 0;
+    std::uint64_t others = (((digits & (ones * 0x7F)) + ones * (0x80 - 10)) | digits) & high_bits;
     others ^= static_cast<std::uint64_t>(sign) << 7;
-    // The cell's length is the number of bytes before the first that is no
-    // digit, found by a multiply that puts it in the top byte; 0 when every
-    // byte is a digit.
-    std::uint64_t first_other = (others & (0 - others)) >> 7;
-    int size = static_cast<int>((first_other * 0x0001020304050607) >> 56);
-    // That byte is the ';', after one digit at least.
-    if (((word >> (8 * size)) & 0xFF) != ';' || size <= sign)
+    // A digit at least, and every byte before the ';' a digit.
+    if (size <= sign || (others & (first_end - 1)) != 0)
         return 0;
     // The digits' values moved to the top bytes, the last digit in the top
     // byte and the '-' cleared, then joined in pairs, fours and eights.
