@@ -341,7 +341,8 @@ const char* read_short_cells(setting& s, const char* p, const char* end, size_t 
         if (values.count == values.room)
             values.make_room(1);
         // The values go straight into the store's room, up to its end or
-        // to the cell that would pass the limit, whichever comes first.
+        // to the cell that would pass the limit, whichever comes first: one
+        // compare a cell for both.
         int* out = values.items + values.count;
         int* stop = out + std::min(values.room - values.count, static_cast<size_t>(limit - 1) - taken);
         int value = 0;
