@@ -332,35 +332,23 @@ const char* read_short_cells(setting& s, const char* p, const char* end, size_t 
     const int width = s.width;
     const int min = s.min;
     const int max = s.max;
-    grown<int>& values = s.rows.values;
+    int value = 0;
+    int size = 0;
     while (end - p >= 8) {
         // One more cell would carry columns + 1 past the limit.
-        size_t taken = values.size() - row_start;
-        if (taken == limit - 1)
+        if (s.rows.values.size() - row_start == limit - 1)
             get_error_101(s);
-        if (values.count == values.room)
-            values.make_room(1);
-        // The values go straight into the store's room, up to its end or
-        // to the cell that would pass the limit, whichever comes first: one
-        // compare a cell for both.
-        int* out = values.items + values.count;
-        int* stop = out + std::min(values.room - values.count, static_cast<size_t>(limit - 1) - taken);
-        int value = 0;
-        int size = 0;
-        while (out != stop && end - p >= 8 && (size = short_cell(load_word(p), value)) != 0) {
-            // A text no longer than the width holds a value that passes
-            // the check untouched; leading zeros only make the text longer
-            // than the value.
-            if (size > width)
-                check_num_of_lettersb4(s, value);
-            if (value > max || value < min)
-                get_error_100(s);
-            *out++ = value;
-            p += size + 1;
-        }
-        values.count = static_cast<size_t>(out - values.items);
-        if (out != stop)
+        if ((size = short_cell(load_word(p), value)) == 0)
             break;
+        // A text no longer than the width holds a value that passes the
+        // check untouched; leading zeros only make the text longer than the
+        // value.
+        if (size > width)
+            check_num_of_lettersb4(s, value);
+        if (value > max || value < min)
+            get_error_100(s);
+        s.rows.values.push_back(value);
+        p += size + 1;
     }
     return p;
 }
